@@ -1,0 +1,31 @@
+// The read position over the built-in course data: items taken one at a time, front to back.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace aromatics {
+
+constexpr int kExplanationRecords = 20;
+
+class CourseReader {
+ public:
+  // The next item as a number (decimal, or hexadecimal after "&H").
+  float ReadNumber();
+  // The next item as a text.
+  std::string ReadText();
+  // Back to the first item, the first title code.
+  void Rewind() { position_ = 0; }
+  // Straight to the first item (the text-line count) of explanation record n, 1..20.
+  void SeekRecord(int n);
+  // Index of the next item; ItemCount() when everything has been read.
+  size_t Position() const { return position_; }
+  static size_t ItemCount();
+  // Index of the first item of explanation record n.
+  static size_t RecordStart(int n);
+
+ private:
+  size_t position_ = 0;
+};
+
+}  // namespace aromatics

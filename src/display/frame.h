@@ -1,0 +1,32 @@
+// The composed 640 × 400 picture that a host shows: one colour number 0..7 per pixel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace aromatics {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
+
+struct Frame {
+  std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * kScreenWidth + x]; }
+};
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The eight digital colours at full intensity: 0 black, 1 blue, 2 red, 3 magenta,
+// 4 green, 5 cyan, 6 yellow, 7 white.
+constexpr std::array<Rgb, 8> kPalette = {{{0, 0, 0},
+                                          {0, 0, 255},
+                                          {255, 0, 0},
+                                          {255, 0, 255},
+                                          {0, 255, 0},
+                                          {0, 255, 255},
+                                          {255, 255, 0},
+                                          {255, 255, 255}}};
+
+}  // namespace aromatics

@@ -1,0 +1,33 @@
+// The Host interface: the only door from the emulated machine to the outside world.
+#pragma once
+
+#include <cstdint>
+
+#include "display/frame.h"
+#include "display/keyboard.h"
+
+namespace aromatics {
+
+struct WallClock {
+  int hours = 0, minutes = 0, seconds = 0;
+};
+
+// Why the machine is waiting; a scripted host may act on key waits.
+enum class WaitReason { kPause, kKeyWait, kClockWait };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Delivers the key events that arrived since the last call into the keyboard.
+  // Returns false once the user has asked to close the program (window close button).
+  virtual bool PumpInput(Keyboard& keyboard) = 0;
+  // Monotonic time in microseconds.
+  virtual int64_t NowMicros() = 0;
+  virtual WallClock WallClockNow() = 0;
+  // Sleeps until the deadline (monotonic µs) or until input arrives, whichever is first.
+  virtual void WaitUntil(int64_t deadline_micros, WaitReason reason) = 0;
+  // Shows a newly composed frame.
+  virtual void Present(const Frame& frame) = 0;
+};
+
+}  // namespace aromatics

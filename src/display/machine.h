@@ -1,0 +1,180 @@
+// The emulated PC-98-class machine: text plane with attributes, two graphics pages, keyboard,
+// clock, random numbers and pauses. Every operation is a step boundary.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/frame.h"
+#include "display/host.h"
+#include "display/keyboard.h"
+
+namespace aromatics {
+
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+constexpr int kGraphicsPages = 2;
+
+// One Pause turn lasts this long; Pause(n) takes n turns.
+constexpr int64_t kPauseTurnMicros = 150;
+// Blinking text is hidden for one quarter of this period.
+constexpr int64_t kBlinkPeriodMicros = 1'700'000;
+// While the machine waits, a changed screen is shown at most this often.
+constexpr int64_t kPresentIntervalMicros = 16'667;
+
+// Attribute byte bits.
+namespace attr {
+constexpr uint8_t kShown = 0x01, kBlink = 0x02, kReverse = 0x04, kUnderline = 0x08,
+                  kVerticalLine = 0x10;
+constexpr int ColourOf(uint8_t a) { return a >> 5; }
+constexpr uint8_t ForColour(int colour) { return static_cast<uint8_t>(colour * 32 + 1); }
+}  // namespace attr
+
+// One cell of the text plane. A full-width character fills two cells: the left half and the
+// right half each hold the character, their own half of its glyph and their own attribute.
+struct TextCell {
+  enum class Part : uint8_t { kSingle, kLeftHalf, kRightHalf };
+  char32_t ch = U' ';
+  uint8_t attribute = attr::ForColour(7);
+  Part part = Part::kSingle;
+  std::array<uint8_t, kCellHeight> glyph{};  // 8 pixels per row, bit 7 leftmost
+};
+
+using GraphicsPage = std::array<uint8_t, kScreenWidth * kScreenHeight>;
+
+// An image buffer of 16-bit words as the program declares it (20001 elements for the ring images).
+using ImageBuffer = std::vector<int16_t>;
+constexpr size_t kRingImageWords = 20001;
+// Bytes a captured rectangle of w × h pixels needs: three bit planes and a four-byte header.
+constexpr size_t ImageBytesNeeded(int w, int h) {
+  return static_cast<size_t>((w + 7) / 8) * 3 * static_cast<size_t>(h) + 4;
+}
+
+enum class LineKind { kLine, kBox, kFilledBox };
+
+// Thrown by Restart and Terminate; caught where the program is run.
+struct RestartRequest {};
+struct TerminateRequest {};
+
+// What the machine did, for tests that check the order of screen switches and pauses.
+struct OperationRecord {
+  enum class Kind { kSetScreen, kPause, kClearScreen, kPasteImage, kCaptureImage, kDrawKanji };
+  Kind kind;
+  std::array<int, 4> args;  // -1 for an absent SetScreen argument
+};
+
+class Machine {
+ public:
+  explicit Machine(Host& host);
+
+  // The f·1 trap's routine, run at the next step boundary after an f·1 press. While it runs the
+  // trap is held: further presses are remembered once and served as soon as it has returned.
+  void SetStepHook(std::function<void()> hook) { step_hook_ = std::move(hook); }
+  // A step boundary: serves a waiting f·1 request now; true when the hook ran.
+  bool Step();
+  bool ServingTrap() const { return serving_trap_; }
+
+  // Text screen.
+  void ConfigureConsole();
+  void SetTextCursor(float column, float row);
+  void SetTextColor(float colour);
+  void PutText(std::string_view text, bool line_end = true);
+  void ClearScreen(int mode);
+  void SetCellAttribute(float column, float row, float attribute);
+
+  // Keyboard.
+  std::string PollKey();
+  int KeyRowState(int row);
+  // Waits through the host for a short while (a clock poll between two readings).
+  void IdleTick();
+
+  // Clock, random numbers, pauses.
+  std::string ClockText();
+  void SeedRandom(int seed);
+  float NextRandom();
+  void Pause(float turns);
+
+  [[noreturn]] void Restart();
+  [[noreturn]] void Terminate();
+
+  // Graphics.
+  void SetScreen(std::optional<int> mode, std::optional<int> switch_value = std::nullopt,
+                 std::optional<int> active = std::nullopt,
+                 std::optional<int> display = std::nullopt);
+  void SetViewport(float x1, float y1, float x2, float y2);
+  void DrawLine(float x1, float y1, float x2, float y2, float colour, LineKind kind);
+  void PlotPixel(float x, float y, float colour);
+  // Refuses (returns false, writes nothing) a rectangle that does not fit the buffer.
+  bool CaptureImage(float x1, float y1, float x2, float y2, ImageBuffer& buffer);
+  void PasteImage(float x, float y, const ImageBuffer& buffer, int mode);
+  void DrawKanji(float x, float y, float jis_code, int mode, float foreground, float background);
+  void WritePort(int port, int value);
+
+  // The f·1 trap binding.
+  void ArmQuitTrap(bool armed) { keyboard_.ArmTrap(armed); }
+
+  // Inspection, for hosts and tests.
+  Keyboard& keyboard() { return keyboard_; }
+  const TextCell& CellAt(int column, int row) const { return text_[row * kTextColumns + column]; }
+  uint8_t PixelAt(int page, int x, int y) const {
+    return pages_[page][static_cast<size_t>(y) * kScreenWidth + x];
+  }
+  const GraphicsPage& Page(int page) const { return pages_[page]; }
+  int ActivePage() const { return active_page_; }
+  int DisplayValue() const { return display_value_; }
+  // The page on view, or -1 when the display value shows no graphics.
+  int ShownPage() const;
+  int TextColor() const { return text_colour_; }
+  int CursorColumn() const { return cursor_column_; }
+  int CursorRow() const { return cursor_row_; }
+  // Composes the shown page under the text plane at the given moment (for blinking).
+  void ComposeFrame(Frame& frame, int64_t now_micros) const;
+  void ComposeFrame(Frame& frame) const;
+  void SetOperationLog(std::vector<OperationRecord>* log) { op_log_ = log; }
+  int PortValue(int port) const { return port == 0x68 ? port68_ : 0; }
+
+ private:
+  void Log(OperationRecord::Kind kind, std::array<int, 4> args);
+  void Pump();
+  void PresentIfDue(bool force);
+  bool HasVisibleBlink() const;
+  int64_t NextBlinkChange(int64_t now) const;
+  void SetPixel(int x, int y, int colour);
+  void ClearText();
+  void PutCharacter(char32_t ch);
+
+  Host& host_;
+  Keyboard keyboard_;
+  std::function<void()> step_hook_;
+  bool serving_trap_ = false;
+  std::vector<OperationRecord>* op_log_ = nullptr;
+
+  std::array<TextCell, kTextColumns * kTextRows> text_{};
+  int text_colour_ = 7;
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+
+  std::array<GraphicsPage, kGraphicsPages> pages_{};
+  int active_page_ = 0;
+  int display_value_ = 1;
+  int viewport_x1_ = 0, viewport_y1_ = 0, viewport_x2_ = kScreenWidth - 1,
+      viewport_y2_ = kScreenHeight - 1;
+  int port68_ = 0;
+
+  std::mt19937 random_;
+
+  bool dirty_ = true;
+  int64_t last_present_ = INT64_MIN / 2;
+  bool last_blink_hidden_ = false;
+  Frame frame_;
+};
+
+}  // namespace aromatics

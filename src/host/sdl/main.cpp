@@ -1,0 +1,18 @@
+// The program's entry point: the machine on the desktop host.
+#include <cstdio>
+#include <string>
+
+#include "display/machine.h"
+#include "host/sdl/sdl_host.h"
+#include "shell/program.h"
+
+int main() {
+  aromatics::SdlHost host;
+  std::string error;
+  if (!host.Open(error)) {
+    std::fprintf(stderr, "aromatics: %s\n", error.c_str());
+    return 1;
+  }
+  aromatics::Machine machine(host);
+  return aromatics::RunProgram(machine);
+}

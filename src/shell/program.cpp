@@ -1,0 +1,77 @@
+// The program: start-up, the main loop, restart and termination.
+#include "shell/program.h"
+
+#include <memory>
+
+#include "exercise/exercise.h"
+#include "flow/flow.h"
+#include "opening/opening.h"
+
+namespace aromatics {
+
+void StartUp(State& s, Machine& m) {
+  (void)s;
+  // 1. The text screen: 80 × 25, the whole screen scrolls, no guide line, colour 7.
+  m.ConfigureConsole();
+  // 2. Both graphics pages blank, all 400 lines shown; page 1 ends up active.
+  m.SetScreen(3, 1, 0, 0);
+  m.ClearScreen(3);
+  m.WritePort(0x68, 8);
+  m.SetScreen(3, 1, 1, 0);
+  m.ClearScreen(3);
+  m.WritePort(0x68, 8);
+  // 3. The tables are declared with the fresh state: all numbers 0, all texts empty.
+  // 4. From here on f·1 asks whether to quit.
+  m.ArmQuitTrap(true);
+}
+
+namespace {
+
+// Keeps the trap routine bound to one run's state, and unbinds it whichever way the run ends.
+class TrapBinding {
+ public:
+  TrapBinding(State& s, Machine& m) : m_(m) {
+    m_.SetStepHook([&s, &m] { ConfirmQuit(s, m); });
+  }
+  ~TrapBinding() {
+    m_.ArmQuitTrap(false);
+    m_.SetStepHook(nullptr);
+  }
+  TrapBinding(const TrapBinding&) = delete;
+  TrapBinding& operator=(const TrapBinding&) = delete;
+
+ private:
+  Machine& m_;
+};
+
+void RunOnce(State& s, Machine& m) {
+  StartUp(s, m);
+  CaptureRingImages(s, m);
+  OpeningAnimation(s, m);
+  for (;;) {
+    SelectProblem(s, m);
+    DrawExerciseScreen(s, m);
+    ExerciseKeyLoop(s, m);
+    m.IdleTick();  // until every routine of the problem exists, the loop must not spin
+  }
+}
+
+}  // namespace
+
+int RunProgram(Machine& m) {
+  for (;;) {
+    // Every run starts from a fresh state: all variables and tables reset, read position at
+    // the first title code. The machine's planes stay as they are; start-up clears them.
+    auto s = std::make_unique<State>();
+    TrapBinding binding(*s, m);
+    try {
+      RunOnce(*s, m);
+    } catch (const RestartRequest&) {
+      continue;
+    } catch (const TerminateRequest&) {
+      return 0;
+    }
+  }
+}
+
+}  // namespace aromatics

@@ -1,0 +1,18 @@
+// The program: start-up, the main loop, the f·1 quit trap, restart and termination.
+#pragma once
+
+#include "display/machine.h"
+#include "shell/state.h"
+
+namespace aromatics {
+
+// Runs the program on the machine until it terminates; returns the exit code (0).
+// A restart builds a fresh state and runs start-up again.
+int RunProgram(Machine& m);
+
+// Start-up steps 1..4 on a fresh state: console, both pages blank, tables declared, trap armed.
+void StartUp(State& s, Machine& m);
+// The quit question that the f·1 trap runs; it keeps its own key text and highlight values.
+void ConfirmQuit(State& s, Machine& m);
+
+}  // namespace aromatics

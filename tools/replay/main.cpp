@@ -1,0 +1,2 @@
+// Placeholder until the replay tool exists.
+int main() { return 2; }
