@@ -1,0 +1,48 @@
+// A minimal host for machine tests: a clock that jumps to each deadline, key events at set times.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "display/host.h"
+
+namespace aromatics::testing {
+
+class FakeHost : public Host {
+ public:
+  // Runs `event` on the keyboard at the first input pump at or after `at_micros`.
+  void At(int64_t at_micros, std::function<void(Keyboard&)> event) {
+    events_.emplace(at_micros, std::move(event));
+  }
+  bool PumpInput(Keyboard& keyboard) override {
+    ++pumps;
+    while (!events_.empty() && events_.begin()->first <= now) {
+      auto event = std::move(events_.begin()->second);
+      events_.erase(events_.begin());
+      event(keyboard);
+    }
+    return !closed;
+  }
+  int64_t NowMicros() override { return now; }
+  WallClock WallClockNow() override { return wall; }
+  void WaitUntil(int64_t deadline, WaitReason reason) override {
+    waits.push_back(reason);
+    int64_t next = deadline;
+    if (!events_.empty() && events_.begin()->first < next) next = events_.begin()->first;
+    if (next > now) now = next;
+    if (reason == WaitReason::kKeyWait && events_.empty()) ++idle_key_waits;
+  }
+  void Present(const Frame&) override { ++presents; }
+
+  int64_t now = 0;
+  WallClock wall{10, 20, 30};
+  bool closed = false;
+  int pumps = 0, presents = 0, idle_key_waits = 0;
+  std::vector<WaitReason> waits;
+
+ private:
+  std::multimap<int64_t, std::function<void(Keyboard&)>> events_;
+};
+
+}  // namespace aromatics::testing
