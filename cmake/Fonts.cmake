@@ -5,7 +5,7 @@ set(AROMATICS_FONT_DIR "/usr/share/fonts/X11/misc" CACHE PATH "Directory of the 
 function(aromatics_require_font var file package)
   set(path "${AROMATICS_FONT_DIR}/${file}")
   if(NOT EXISTS "${path}")
-    message(FATAL_ERROR "missing font ${file}: install the Debian package ${package}")
+    message(FATAL_ERROR "missing font ${file}: install package ${package}")
   endif()
   set(${var} "${path}" PARENT_SCOPE)
 endfunction()

@@ -8,14 +8,14 @@
 namespace fontgen {
 
 struct Glyph {
-  int encoding = -1;           // ENCODING of the glyph in the font's own character set
-  std::vector<uint8_t> cell;   // cell_height rows of (cell_width / 8) bytes, bit 7 = leftmost
+  int encoding = -1;          // ENCODING of the glyph in the font's own character set
+  std::vector<uint8_t> cell;  // cell_height rows of (cell_width / 8) bytes, bit 7 = leftmost
 };
 
 struct Font {
   int cell_width = 0;
   int cell_height = 0;
-  std::vector<Glyph> glyphs;   // in file order
+  std::vector<Glyph> glyphs;  // in file order
 };
 
 // Parses the BDF text at `path`. Every glyph is placed into a full cell of the font's

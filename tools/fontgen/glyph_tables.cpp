@@ -86,6 +86,26 @@ GlyphTables BuildGlyphTables(const Font& half, const Font& kanji, const Font& ne
     add(glyph, code_point, "JIS X 0213");
   }
 
+  // JIS X 0213 leaves empty the row 13 cells where NEC repeated row 2 symbols (≒ ≡ ∫ √ ⊥ ∠ ∵
+  // ∩ ∪); they take the JIS X 0208 glyph of the same character.
+  std::map<char32_t, uint16_t> jis_x0208_of;
+  for (const auto& [jis, entry] : by_jis) {
+    if ((jis >> 8) != kNecRow && entry.code_point != 0) jis_x0208_of.emplace(entry.code_point, jis);
+  }
+  for (int cell = 0x21; cell <= 0x7E; ++cell) {
+    const auto jis = static_cast<uint16_t>(kNecRow << 8 | cell);
+    if (by_jis.count(jis) != 0) continue;
+    const char32_t code_point = cp932.Decode(JisToShiftJis(jis));
+    if (code_point == 0) continue;
+    const auto same = jis_x0208_of.find(code_point);
+    if (same == jis_x0208_of.end()) {
+      tables.notes.push_back("JIS " + Hex(jis, 4) + " (U+" + Hex(code_point, 4) +
+                             ") has no glyph in any font: left out");
+      continue;
+    }
+    by_jis.emplace(jis, JisEntry{jis, code_point, by_jis.at(same->second).glyph});
+  }
+
   for (const auto& item : by_jis) tables.jis.push_back(item.second);
 
   // JIS X 0208 first, so that the row 13 repeats of row 2 symbols find their slot taken.
@@ -97,8 +117,7 @@ GlyphTables BuildGlyphTables(const Font& half, const Font& kanji, const Font& ne
       const auto [it, inserted] = by_code_point.emplace(entry.code_point, index);
       if (inserted) continue;
       const std::string clash = "JIS " + Hex(tables.jis[it->second].jis, 4) + " and " +
-                                Hex(entry.jis, 4) + " both map to U+" +
-                                Hex(entry.code_point, 4);
+                                Hex(entry.jis, 4) + " both map to U+" + Hex(entry.code_point, 4);
       if (!nec_row) throw std::runtime_error(clash);  // two JIS X 0208 codes: broken mapping
       tables.notes.push_back(clash + ": the first one's glyph is used");
     }

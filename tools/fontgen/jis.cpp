@@ -7,8 +7,7 @@ namespace fontgen {
 
 bool IsJisCode(int code) {
   const int row = code >> 8, cell = code & 0xFF;
-  return code >= 0 && code <= 0xFFFF && row >= 0x21 && row <= 0x7E && cell >= 0x21 &&
-         cell <= 0x7E;
+  return code >= 0 && code <= 0xFFFF && row >= 0x21 && row <= 0x7E && cell >= 0x21 && cell <= 0x7E;
 }
 
 std::string JisToShiftJis(uint16_t jis) {
@@ -35,7 +34,9 @@ CharsetDecoder::CharsetDecoder(const char* charset) : cd_(iconv_open("UTF-32LE",
   }
 }
 
-CharsetDecoder::~CharsetDecoder() { iconv_close(cd_); }
+CharsetDecoder::~CharsetDecoder() {
+  iconv_close(cd_);
+}
 
 char32_t CharsetDecoder::Decode(const std::string& bytes) {
   iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state

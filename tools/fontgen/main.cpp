@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     }
     const size_t bytes = tables.half_width.size() * (4 + 16) + tables.jis.size() * (2 + 32) +
                          tables.full_width.size() * (4 + 2);
-    std::cout << "font tables: " << tables.half_width.size() << " half-width, "
-              << tables.jis.size() << " JIS, " << tables.full_width.size()
-              << " full-width code points, " << bytes << " bytes\n";
+    std::cout << "font tables: " << tables.half_width.size() << " half-width, " << tables.jis.size()
+              << " JIS, " << tables.full_width.size() << " full-width code points, " << bytes
+              << " bytes\n";
   } catch (const std::exception& error) {
     std::cerr << "aromatics-fontgen: " << error.what() << "\n";
     return 1;

@@ -39,8 +39,7 @@ void WriteTableSource(const GlyphTables& tables, std::ostream& out) {
   out << "};\n";
   out << "const uint8_t kHalfWidthGlyphs[][kHalfWidthBytes] = {\n";
   for (const HalfWidthEntry& entry : tables.half_width) {
-    out << "    {" << Bytes(entry.glyph) << "},  // " << Format("U+%04X", entry.code_point)
-        << "\n";
+    out << "    {" << Bytes(entry.glyph) << "},  // " << Format("U+%04X", entry.code_point) << "\n";
   }
   out << "};\n\n";
 
