@@ -538,6 +538,24 @@ void Machine::PresentIfDue(bool force) {
 
 void Machine::ComposeFrame(Frame& frame) const { ComposeFrame(frame, host_.NowMicros()); }
 
+namespace {
+
+// For each glyph row byte, the eight pixels as a byte mask (0xFF where the glyph is set),
+// leftmost pixel first in memory.
+struct RowMasks {
+  std::array<uint64_t, 256> mask{};
+  RowMasks() {
+    for (int bits = 0; bits < 256; ++bits) {
+      uint8_t bytes[8];
+      for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+      std::memcpy(&mask[bits], bytes, 8);
+    }
+  }
+};
+const RowMasks kRowMasks;
+
+}  // namespace
+
 void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
   const int shown = ShownPage();
   if (shown >= 0) {
@@ -546,7 +564,17 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
     frame.pixels.fill(0);
   }
   const bool blink_hidden = BlinkHidden(now_micros);
+  // Row by row of text: first the cells that put pixels on the screen, then their pixels,
+  // one raster line at a time so that writes run along memory.
+  struct Drawn {
+    int column;
+    uint64_t colour;
+    bool reverse;
+    std::array<uint8_t, kCellHeight> bits;
+  };
+  std::array<Drawn, kTextColumns> drawn;
   for (int row = 0; row < kTextRows; ++row) {
+    int count = 0;
     for (int column = 0; column < kTextColumns; ++column) {
       const TextCell& cell = text_[row * kTextColumns + column];
       const uint8_t a = cell.attribute;
@@ -556,22 +584,37 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
       uint64_t g0, g1;
       std::memcpy(&g0, cell.glyph.data(), 8);
       std::memcpy(&g1, cell.glyph.data() + 8, 8);
-      const bool blank_glyph = hide_glyph || (g0 == 0 && g1 == 0);
-      if (!reverse && blank_glyph && !(a & (attr::kUnderline | attr::kVerticalLine))) continue;
-      const auto colour = static_cast<uint8_t>(attr::ColourOf(a));
-      uint8_t* out = frame.pixels.data() + static_cast<size_t>(row) * kCellHeight * kScreenWidth +
-                     column * kCellWidth;
-      for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
-        unsigned bits = hide_glyph ? 0u : cell.glyph[y];
-        if ((a & attr::kUnderline) && y == kCellHeight - 1) bits = 0xFF;
-        if (a & attr::kVerticalLine) bits |= 0x80;
-        if (reverse) {
-          for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (0x80u >> x)) ? 0 : colour;
-        } else if (bits) {
-          for (int x = 0; x < kCellWidth; ++x) {
-            if (bits & (0x80u >> x)) out[x] = colour;
-          }
+      const bool lines = a & (attr::kUnderline | attr::kVerticalLine);
+      if (!reverse && !lines && (hide_glyph || (g0 == 0 && g1 == 0))) continue;
+      Drawn& d = drawn[count++];
+      d.column = column;
+      d.colour = 0x0101010101010101ull * static_cast<uint64_t>(attr::ColourOf(a));
+      d.reverse = reverse;
+      if (hide_glyph) {
+        d.bits.fill(0);
+      } else {
+        d.bits = cell.glyph;
+      }
+      if (a & attr::kUnderline) d.bits[kCellHeight - 1] = 0xFF;
+      if (a & attr::kVerticalLine) {
+        for (auto& b : d.bits) b |= 0x80;
+      }
+    }
+    if (count == 0) continue;
+    uint8_t* line = frame.pixels.data() + static_cast<size_t>(row) * kCellHeight * kScreenWidth;
+    for (int y = 0; y < kCellHeight; ++y, line += kScreenWidth) {
+      for (int i = 0; i < count; ++i) {
+        const Drawn& d = drawn[i];
+        uint8_t* out = line + d.column * kCellWidth;
+        const uint64_t mask = kRowMasks.mask[d.bits[y]];
+        uint64_t pixels;
+        if (d.reverse) {
+          pixels = d.colour & ~mask;  // the cell in its colour, the glyph in black
+        } else {
+          std::memcpy(&pixels, out, 8);
+          pixels = (pixels & ~mask) | (d.colour & mask);
         }
+        std::memcpy(out, &pixels, 8);
       }
     }
   }
