@@ -11,7 +11,7 @@ struct MainKey {
   Pc98Key key;
   char plain;
   char shifted;
-  char32_t kana;  // what the key gives while the カナ lock is engaged
+  char32_t kana;  // the key's kana on a JIS keyboard
 };
 
 // The main block of a JIS keyboard: unshifted, shifted and kana characters.
@@ -71,8 +71,10 @@ std::string Keyboard::CharacterFor(Pc98Key key) const {
   using K = Pc98Key;
   const bool shift = Held(K::Shift);
   if (const MainKey* k = FindMainKey(key)) {
-    if (kana_) return EncodeUtf8(k->kana);
     const bool letter = k->plain >= 'a' && k->plain <= 'z';
+    // Under the カナ lock the letter keys type kana; digits stay digits, so that a substituent
+    // can still be entered with the lock on.
+    if (kana_ && letter) return EncodeUtf8(k->kana);
     const bool upper = letter ? (shift != caps_) : shift;
     return std::string(1, upper ? k->shifted : k->plain);
   }
