@@ -44,8 +44,8 @@ class TrapBinding {
   Machine& m_;
 };
 
-void RunOnce(State& s, Machine& m) {
-  StartUp(s, m);
+// Start-up steps 5..7: the opening, then problems for ever.
+void OpeningAndProblems(State& s, Machine& m) {
   CaptureRingImages(s, m);
   OpeningAnimation(s, m);
   for (;;) {
@@ -58,14 +58,18 @@ void RunOnce(State& s, Machine& m) {
 
 }  // namespace
 
-int RunProgram(Machine& m) {
+int RunProgram(Machine& m) { return RunShell(m, OpeningAndProblems); }
+
+int RunShell(Machine& m, const std::function<void(State&, Machine&)>& routine) {
   for (;;) {
     // Every run starts from a fresh state: all variables and tables reset, read position at
     // the first title code. The machine's planes stay as they are; start-up clears them.
     auto s = std::make_unique<State>();
     TrapBinding binding(*s, m);
     try {
-      RunOnce(*s, m);
+      StartUp(*s, m);
+      routine(*s, m);
+      return 0;  // a routine that ends ends the program, like the end of a program text
     } catch (const RestartRequest&) {
       continue;
     } catch (const TerminateRequest&) {
