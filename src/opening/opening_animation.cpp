@@ -1,0 +1,58 @@
+// The opening: a yellow ring on page 0 and a green one on page 1, shown in turn, then the title.
+#include "exercise/exercise.h"
+#include "opening/opening.h"
+
+namespace aromatics {
+
+void OpeningRingParameters(State& s) {
+  RingState& r = s.ring;
+  r.HEN = 115;
+  r.PZ = 20;
+  r.XCEN = 203;
+  r.YCEN = 224;
+  r.PI = 3.1415f;
+  s.opening.WW = 1500;
+}
+
+void OpeningAnimation(State& s, Machine& m) {
+  RingState& r = s.ring;
+  OpeningState& o = s.opening;
+  OpeningRingParameters(s);
+
+  // Vertex at the top, yellow, on page 0.
+  RingGeometry(s, 1);
+  m.SetScreen(3, 2, 0, 0);
+  m.ClearScreen(3);
+  r.CCC = 6;
+  r.DP = 1;
+  DrawRing(s, m);
+
+  // Flat top, green, on page 1.
+  RingGeometry(s, 2);
+  m.SetScreen(3, 2, 1, 0);
+  m.ClearScreen(3);
+  r.CCC = 4;
+  r.DP = 2;
+  DrawRing(s, m);
+
+  // Ten showings of the yellow ring and nine of the green one, yellow first and last.
+  o.REPI = 0;
+  for (;;) {
+    o.REPI = o.REPI + 1;
+    m.SetScreen(3, 1, 1, 1);
+    if (o.REPI == 10) break;
+    m.Pause(o.WW);
+    m.SetScreen(3, 1, 0, 17);
+    m.Pause(o.WW);
+  }
+
+  // The title builds up over the yellow ring, which stays in view.
+  TitleScreen(s, m);
+
+  m.SetScreen(3, 2, 0, 0);
+  m.ClearScreen(3);
+  m.SetScreen(3, 2, 1, 0);
+  m.ClearScreen(3);
+}
+
+}  // namespace aromatics

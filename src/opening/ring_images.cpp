@@ -1,0 +1,34 @@
+// The two ring images of the celebration, drawn at exercise size out of sight and captured.
+#include "exercise/exercise.h"
+#include "opening/opening.h"
+
+namespace aromatics {
+
+void CaptureRingImages(State& s, Machine& m) {
+  RingState& r = s.ring;
+  s.opening.B1 = ImageBuffer(kRingImageWords);
+  s.opening.B2 = ImageBuffer(kRingImageWords);
+  r.HEN = 80;
+  r.XCEN = 174;
+  r.YCEN = 224;
+  r.PZ = 12;
+  r.PI = 3.1415f;
+
+  // Start-up left page 1 active and no page on view: the drawing is never seen.
+  m.SetScreen(3, 1);
+  m.ClearScreen(3);
+  r.CCC = 6;
+  r.DP = 1;
+  RingGeometry(s, 1);
+  DrawRing(s, m);
+  m.CaptureImage(5, 96, 352, 352, s.opening.B1);
+
+  m.ClearScreen(3);
+  r.CCC = 4;
+  r.DP = 2;
+  RingGeometry(s, 2);
+  DrawRing(s, m);
+  m.CaptureImage(5, 96, 352, 352, s.opening.B2);
+}
+
+}  // namespace aromatics
