@@ -52,7 +52,6 @@ void OpeningAndProblems(State& s, Machine& m) {
     SelectProblem(s, m);
     DrawExerciseScreen(s, m);
     ExerciseKeyLoop(s, m);
-    m.IdleTick();  // until every routine of the problem exists, the loop must not spin
   }
 }
 
