@@ -13,7 +13,7 @@ TEST(CourseReader, FreshReaderGivesTitleCodesThenIntroduction) {
   const float codes[] = {19239, 14689, 16946, 12861, 14695, 18986};  // 芳 香 族 化 合 物
   const char* intro[] = {"ベンゼン環を持つ有機化合物を", "芳香族化合物という。",
                          "様々な芳香族化合物について、", "その化学式のかたちと性質を",
-                         "学習し、芳香族化合物の理解", "を深める練習をしてみよう。"};
+                         "学習し、芳香族化合物の理解",   "を深める練習をしてみよう。"};
   CourseReader reader;
   for (float code : codes) EXPECT_EQ(reader.ReadNumber(), code);
   for (const char* line : intro) EXPECT_EQ(reader.ReadText(), line);
