@@ -1,2 +1,229 @@
-// Placeholder until the headless host exists.
+// The headless host: virtual clock, the script runner and screen shots.
 #include "host/headless/headless_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+namespace aromatics {
+namespace {
+
+constexpr int64_t kSecondsPerDay = 24 * 3600;
+constexpr int64_t kMicrosPerSecond = 1'000'000;
+
+int64_t SecondsOf(WallClock c) { return c.hours * 3600 + c.minutes * 60 + c.seconds; }
+
+std::string TimeText(int64_t micros) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%lld.%06lld s", static_cast<long long>(micros / kMicrosPerSecond),
+                static_cast<long long>(micros % kMicrosPerSecond));
+  return buf;
+}
+
+}  // namespace
+
+std::string ScriptExhausted::Describe() const {
+  if (cause == Cause::kScriptDone) {
+    return "script exhausted: the program still waits for a key at virtual time " +
+           TimeText(at_micros);
+  }
+  return "no progress: the program ran on without reaching the script's next step, stopped at "
+         "virtual time " +
+         TimeText(at_micros);
+}
+
+void HeadlessHost::SetScript(std::vector<ScriptAction> script) {
+  script_.assign(std::make_move_iterator(script.begin()), std::make_move_iterator(script.end()));
+}
+
+void HeadlessHost::SetWallClockStart(WallClock start) {
+  wall_start_seconds_ = ((SecondsOf(start) % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+  wall_set_at_ = now_;
+}
+
+const Shot* HeadlessHost::FindShot(const std::string& name) const {
+  for (const Shot& s : shots_) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+Machine& HeadlessHost::RequireMachine() {
+  if (machine_ == nullptr) throw std::logic_error("HeadlessHost: no machine attached");
+  return *machine_;
+}
+
+// Every call from the machine first runs the steps that are due: the leading ones on the first
+// call, and any a callback appended since.
+void HeadlessHost::Sync() { RunImmediateActions(); }
+
+void HeadlessHost::NoteProgress() {
+  last_progress_ = now_;
+  stale_waits_ = 0;
+}
+
+// Runs the steps at the front of the script up to the next blocking one. A blocking advance
+// is taken off the script and becomes the advance target; a key wait step stays at the front
+// until the program reaches a key wait.
+void HeadlessHost::RunImmediateActions() {
+  if (in_actions_) return;  // a callback that drives the machine must not re-enter the script
+  in_actions_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{in_actions_};
+
+  while (!script_.empty() && advance_target_ < 0) {
+    if (script_.front().kind == ScriptAction::Kind::kWaitKeyWait) return;
+    ScriptAction a = std::move(script_.front());
+    script_.pop_front();
+    switch (a.kind) {
+      case ScriptAction::Kind::kWaitKeyWait:
+        break;
+      case ScriptAction::Kind::kAdvance:
+        advance_target_ = now_ + std::max<int64_t>(0, a.micros);
+        break;
+      case ScriptAction::Kind::kAdvanceTo:
+        advance_target_ = std::max(now_, a.micros);
+        break;
+      case ScriptAction::Kind::kPress:
+      case ScriptAction::Kind::kRelease:
+      case ScriptAction::Kind::kLock:
+        pending_.push_back({a.kind, a.key, a.on});
+        break;
+      case ScriptAction::Kind::kSetWallClock:
+        SetWallClockStart(a.clock);
+        break;
+      case ScriptAction::Kind::kShot:
+        TakeShot(a.name);
+        break;
+      case ScriptAction::Kind::kCall:
+        if (a.call) a.call(RequireMachine());
+        break;
+      case ScriptAction::Kind::kClose:
+        closed_ = true;
+        break;
+    }
+    if (advance_target_ >= 0 && advance_target_ <= now_) {
+      advance_target_ = -1;  // an advance of nothing completes at once
+      NoteProgress();
+    }
+  }
+}
+
+void HeadlessHost::TakeShot(const std::string& name) {
+  Machine& m = RequireMachine();
+  Shot shot;
+  shot.name = name;
+  shot.at_micros = now_;
+  m.ComposeFrame(shot.frame, now_);
+  shot.text = TextDump(m);
+  if (!shot_dir_.empty()) {
+    const std::string base = shot_dir_ + "/" + name;
+    std::string error;
+    if (!WritePng(shot.frame, base + ".png", &error)) throw std::runtime_error(error);
+    std::ofstream out(base + ".txt", std::ios::binary | std::ios::trunc);
+    out << shot.text;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + base + ".txt");
+    shot_paths_.push_back(base + ".png");
+    shot_paths_.push_back(base + ".txt");
+  }
+  shots_.push_back(std::move(shot));
+}
+
+bool HeadlessHost::PumpInput(Keyboard& keyboard) {
+  Sync();
+  woke_for_input_ = false;
+  // A callback may add steps while the events are delivered; take the batch first.
+  std::deque<PendingKey> batch;
+  batch.swap(pending_);
+  for (const PendingKey& p : batch) {
+    switch (p.kind) {
+      case ScriptAction::Kind::kPress:
+        keyboard.Press(p.key);
+        break;
+      case ScriptAction::Kind::kRelease:
+        keyboard.Release(p.key);
+        break;
+      default:
+        keyboard.SetLock(p.key, p.on);
+        break;
+    }
+  }
+  return !closed_;
+}
+
+int64_t HeadlessHost::NowMicros() { return now_; }
+
+WallClock HeadlessHost::WallClockNow() {
+  Sync();
+  const int64_t seconds =
+      (wall_start_seconds_ + (now_ - wall_set_at_) / kMicrosPerSecond) % kSecondsPerDay;
+  return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+          static_cast<int>(seconds % 60)};
+}
+
+void HeadlessHost::MoveClockTo(int64_t t) {
+  now_ = t;
+  if (advance_target_ >= 0) {
+    if (now_ >= advance_target_) {
+      advance_target_ = -1;
+      NoteProgress();
+      RunImmediateActions();
+    }
+    return;
+  }
+  if (now_ - last_progress_ > kStallMicros) {
+    throw ScriptExhausted{ScriptExhausted::Cause::kNoProgress, now_};
+  }
+}
+
+void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
+  Sync();
+  if (reason == WaitReason::kKeyWait) ++key_waits_;
+
+  // Key events are waiting to be delivered: the wait ends at once, as it would on input.
+  // (Only once, in case the caller does not pump before waiting again.)
+  if (!pending_.empty() && !woke_for_input_) {
+    woke_for_input_ = true;
+    return;
+  }
+
+  if (reason == WaitReason::kKeyWait && !in_actions_ && advance_target_ < 0) {
+    if (script_.empty()) {
+      if (pending_.empty()) throw ScriptExhausted{ScriptExhausted::Cause::kScriptDone, now_};
+    } else if (script_.front().kind == ScriptAction::Kind::kWaitKeyWait) {
+      script_.pop_front();
+      NoteProgress();
+      RunImmediateActions();
+      return;
+    }
+  }
+
+  int64_t target;
+  if (reason == WaitReason::kKeyWait) {
+    const int64_t left = deadline_micros - now_;
+    target = now_ + (left > 0 ? std::min(left, kKeyPollQuantumMicros) : kKeyPollQuantumMicros);
+  } else {
+    target = deadline_micros;
+  }
+  if (advance_target_ >= 0) target = std::min(target, advance_target_);
+  if (target <= now_) {
+    // A deadline that has already passed: let a microsecond go by so time still moves, and
+    // stop a caller that keeps doing it.
+    if (++stale_waits_ > kMaxStaleWaits) {
+      throw ScriptExhausted{ScriptExhausted::Cause::kNoProgress, now_};
+    }
+    target = now_ + 1;
+  } else {
+    stale_waits_ = 0;
+  }
+  MoveClockTo(target);
+}
+
+void HeadlessHost::Present(const Frame&) { ++presents_; }
+
+}  // namespace aromatics

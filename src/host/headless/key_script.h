@@ -1,6 +1,7 @@
 // The replay tool's key-script format: one action per line, parsed into script actions.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 namespace aromatics {
 
+// The format is described in docs/key-script.md.
 struct KeyScript {
   std::vector<ScriptAction> actions;
   std::optional<int> expected_exit;  // from an "expect-exit N" line
@@ -16,7 +18,9 @@ struct KeyScript {
 
 // Parses a script; on error returns nullopt and sets `error` to "line N: what is wrong".
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error);
-// The key named in a script ("esc", "f1", "a", "5", "kp5", "right", ...).
+// The key named in a script ("esc", "f1", "a", "5", "kp5", "right", ...), in any letter case.
 std::optional<Pc98Key> KeyByName(const std::string& name);
+// A duration: a decimal number with an optional unit us, ms (the default) or s: "250", "1.5s".
+std::optional<int64_t> ParseDurationMicros(const std::string& text);
 
 }  // namespace aromatics

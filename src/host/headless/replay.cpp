@@ -1,0 +1,56 @@
+// Replaying a key script: one run of a program, its outcome judged against the script.
+#include "host/headless/replay.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace aromatics {
+
+ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
+                        const ProgramFunction& program) {
+  ReplayOutcome outcome;
+  std::error_code ec;
+  std::filesystem::create_directories(out_dir, ec);
+  if (ec || !std::filesystem::is_directory(out_dir)) {
+    outcome.status = 2;
+    outcome.message = "cannot create " + out_dir + ": " + (ec ? ec.message() : "not a directory");
+    return outcome;
+  }
+
+  HeadlessHost host;
+  Machine machine(host);
+  host.AttachMachine(&machine);
+  host.SetShotDirectory(out_dir);
+  host.SetScript(script.actions);
+
+  try {
+    outcome.exit_code = program(machine);
+  } catch (const ScriptExhausted& e) {
+    if (e.cause == ScriptExhausted::Cause::kScriptDone && !script.expected_exit) return outcome;
+    outcome.status = 1;
+    outcome.message = e.Describe();
+    if (script.expected_exit) {
+      outcome.message += " (expected exit code " + std::to_string(*script.expected_exit) + ")";
+    }
+    return outcome;
+  } catch (const std::runtime_error& e) {
+    outcome.status = 2;
+    outcome.message = e.what();
+    return outcome;
+  }
+
+  const std::string ended = "the program ended with exit code " + std::to_string(*outcome.exit_code);
+  if (script.expected_exit) {
+    if (*outcome.exit_code != *script.expected_exit) {
+      outcome.status = 1;
+      outcome.message = ended + ", expected " + std::to_string(*script.expected_exit);
+    }
+  } else if (!host.ScriptDone()) {
+    outcome.status = 1;
+    outcome.message = ended + " with " + std::to_string(host.StepsLeft()) + " script steps left";
+  }
+  return outcome;
+}
+
+}  // namespace aromatics

@@ -1,0 +1,29 @@
+// Replaying a key script against the program in the headless host: the replay tool's core.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "display/machine.h"
+#include "host/headless/key_script.h"
+
+namespace aromatics {
+
+struct ReplayOutcome {
+  // 0: the program ended with the expected exit code, or, without expect-exit, every step of
+  // the script ran; 1: wrong exit code, script exhausted while an exit was expected, steps left
+  // over, or no progress; 2: the replay could not be carried out (output not writable).
+  int status = 0;
+  std::string message;            // one line, empty on success
+  std::optional<int> exit_code;   // when the program ended
+};
+
+using ProgramFunction = std::function<int(Machine&)>;
+
+// Runs `program` on a fresh machine in a headless host fed by the script, writing the shots
+// into `out_dir` (created when missing).
+ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
+                        const ProgramFunction& program);
+
+}  // namespace aromatics

@@ -1,0 +1,184 @@
+// The key-script parser: every kind of line it accepts, and the errors it reports.
+#include "host/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace aromatics {
+namespace {
+
+// One action as short text, so a whole parse compares as one string.
+std::string Show(const ScriptAction& a) {
+  char buf[64];
+  using K = ScriptAction::Kind;
+  const int key = static_cast<int>(a.key);
+  switch (a.kind) {
+    case K::kPress: std::snprintf(buf, sizeof buf, "press %02X", key); break;
+    case K::kRelease: std::snprintf(buf, sizeof buf, "release %02X", key); break;
+    case K::kLock: std::snprintf(buf, sizeof buf, "lock %02X %s", key, a.on ? "on" : "off"); break;
+    case K::kWaitKeyWait: return "wait";
+    case K::kAdvance: return "advance " + std::to_string(a.micros);
+    case K::kAdvanceTo: return "at " + std::to_string(a.micros);
+    case K::kSetWallClock:
+      std::snprintf(buf, sizeof buf, "clock %02d:%02d:%02d", a.clock.hours, a.clock.minutes,
+                    a.clock.seconds);
+      break;
+    case K::kShot: return "shot " + a.name;
+    case K::kCall: return "call";
+    case K::kClose: return "close";
+  }
+  return buf;
+}
+
+std::string Parse(const std::string& text) {
+  std::string error;
+  const std::optional<KeyScript> script = ParseKeyScript(text, error);
+  if (!script) return "ERROR " + error;
+  std::string out;
+  for (const ScriptAction& a : script->actions) out += (out.empty() ? "" : "; ") + Show(a);
+  return out;
+}
+
+struct ValidCase {
+  const char* line;
+  const char* actions;
+};
+
+TEST(KeyScript, ParsesEveryKindOfLine) {
+  const ValidCase cases[] = {
+      {"press esc", "press 4F"},
+      {"release RETURN", "release 0F"},
+      {"press enter", "press 0F"},
+      {"tap space", "press 4E; wait; release 4E"},
+      {"press f1", "press 49"},
+      {"press F5", "press 4D"},
+      {"press f6", "press 62"},
+      {"press f10", "press 66"},
+      {"press help", "press 53"},
+      {"press del", "press 43"},
+      {"press bs", "press 60"},
+      {"press home", "press 40"},
+      {"press rollup", "press 58"},
+      {"press rolldown", "press 59"},
+      {"press up", "press 41"},
+      {"press right", "press 42"},
+      {"press down", "press 51"},
+      {"press left", "press 52"},
+      {"press shift", "press 46"},
+      {"press ctrl", "press 47"},
+      {"press grph", "press 44"},
+      {"press xfer", "press 61"},
+      {"press ins", "press 67"},
+      {"press 1", "press 10"},
+      {"press 9", "press 18"},
+      {"press 0", "press 19"},
+      {"press a", "press 29"},
+      {"press Y", "press 22"},
+      {"press n", "press 3A"},
+      {"press z", "press 35"},
+      {"press kp0", "press 00"},
+      {"press kp7", "press 07"},
+      {"press kp8", "press 08"},
+      {"press kp9", "press 09"},
+      {"press kp*", "press 0A"},
+      {"press kp,", "press 0D"},
+      {"press kp-", "press 55"},
+      {"press kp/", "press 56"},
+      {"press -", "press 1A"},
+      {"press yen", "press 1C"},
+      {"lock kana on", "lock 45 on"},
+      {"lock CAPS off", "lock 57 off"},
+      {"wait", "wait"},
+      {"wait 3", "wait; wait; wait"},
+      {"advance 250", "advance 250000"},
+      {"advance 250ms", "advance 250000"},
+      {"advance 1.5s", "advance 1500000"},
+      {"advance 2.000s", "advance 2000000"},
+      {"advance 0.5ms", "advance 500"},
+      {"advance 100us", "advance 100"},
+      {"advance 0", "advance 0"},
+      {"at 3s", "at 3000000"},
+      {"clock 23:59:59", "clock 23:59:59"},
+      {"clock 7:05:00", "clock 07:05:00"},
+      {"shot title-1", "shot title-1"},
+      {"shot p03_answer.v2", "shot p03_answer.v2"},
+      {"type 12 Ab", "press 10; wait; release 10; press 11; wait; release 11; "
+                     "press 4E; wait; release 4E; press 29; wait; release 29; "
+                     "press 39; wait; release 39"},
+      {"close", "close"},
+      {"  PRESS Esc   # trailing comment", "press 4F"},
+      {"\tpress esc\r", "press 4F"},
+      {"# a comment line", ""},
+      {"   ", ""},
+      {"expect-exit 0", ""},
+  };
+  for (const ValidCase& c : cases) EXPECT_EQ(Parse(c.line), c.actions) << c.line;
+}
+
+TEST(KeyScript, KeepsOrderAcrossLinesAndReadsExpectedExit) {
+  std::string error;
+  const std::optional<KeyScript> script =
+      ParseKeyScript("# start\nclock 08:00:00\nwait\n\ntap esc\nexpect-exit 3\nshot end\n", error);
+  ASSERT_TRUE(script) << error;
+  std::string shown;
+  for (const ScriptAction& a : script->actions) shown += Show(a) + "; ";
+  EXPECT_EQ(shown, "clock 08:00:00; wait; press 4F; wait; release 4F; shot end; ");
+  EXPECT_EQ(script->expected_exit, 3);
+  EXPECT_FALSE(ParseKeyScript("wait\n", error)->expected_exit.has_value());
+}
+
+struct ErrorCase {
+  const char* text;
+  const char* error;
+};
+
+TEST(KeyScript, ReportsTheLineAndWhatIsWrong) {
+  const ErrorCase cases[] = {
+      {"jump", "line 1: unknown action 'jump'"},
+      {"wait\n\n# note\nfoo bar", "line 4: unknown action 'foo'"},
+      {"press", "line 1: missing argument: press KEY"},
+      {"press esc esc", "line 1: extra text after: press KEY"},
+      {"tap", "line 1: missing argument: tap KEY"},
+      {"press f11", "line 1: unknown key 'f11'"},
+      {"press f0", "line 1: unknown key 'f0'"},
+      {"press f01", "line 1: unknown key 'f01'"},
+      {"release kp10", "line 1: unknown key 'kp10'"},
+      {"press escape", "line 1: unknown key 'escape'"},
+      {"lock num on", "line 1: lock takes caps or kana, not 'num'"},
+      {"lock caps maybe", "line 1: lock takes on or off, not 'maybe'"},
+      {"lock caps", "line 1: missing argument: lock caps|kana on|off"},
+      {"wait 0", "line 1: bad count '0'"},
+      {"wait x", "line 1: bad count 'x'"},
+      {"wait 1 2", "line 1: extra text after: wait [COUNT]"},
+      {"advance", "line 1: missing argument: advance DURATION"},
+      {"advance 1.5h", "line 1: bad duration '1.5h' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"advance -5", "line 1: bad duration '-5' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"advance 1.", "line 1: bad duration '1.' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"advance .5", "line 1: bad duration '.5' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"advance 0.0005ms", "line 1: bad duration '0.0005ms' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"advance 1.5us", "line 1: bad duration '1.5us' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"advance 9999999999", "line 1: bad duration '9999999999' (e.g. 250, 250ms, 1.5s, 100us)"},
+      {"clock 24:00:00", "line 1: bad clock time '24:00:00' (HH:MM:SS, 00:00:00 to 23:59:59)"},
+      {"clock 12:60:00", "line 1: bad clock time '12:60:00' (HH:MM:SS, 00:00:00 to 23:59:59)"},
+      {"clock 12:00", "line 1: bad clock time '12:00' (HH:MM:SS, 00:00:00 to 23:59:59)"},
+      {"clock 12:00:00:", "line 1: bad clock time '12:00:00:' (HH:MM:SS, 00:00:00 to 23:59:59)"},
+      {"clock 12::00", "line 1: bad clock time '12::00' (HH:MM:SS, 00:00:00 to 23:59:59)"},
+      {"shot ../escape", "line 1: bad shot name '../escape' (letters, digits, - _ . only)"},
+      {"shot .hidden", "line 1: bad shot name '.hidden' (letters, digits, - _ . only)"},
+      {"shot a/b", "line 1: bad shot name 'a/b' (letters, digits, - _ . only)"},
+      {"shot", "line 1: missing argument: shot NAME"},
+      {"expect-exit 256", "line 1: bad exit code '256' (0 to 255)"},
+      {"expect-exit -1", "line 1: bad exit code '-1' (0 to 255)"},
+      {"expect-exit 0\nexpect-exit 0", "line 2: expect-exit given twice"},
+      {"type", "line 1: missing argument: type TEXT"},
+      {"type a-b", "line 1: type takes digits, letters and blanks, not '-'"},
+      {"close now", "line 1: extra text after: close"},
+  };
+  for (const ErrorCase& c : cases) EXPECT_EQ(Parse(c.text), std::string("ERROR ") + c.error) << c.text;
+}
+
+}  // namespace
+}  // namespace aromatics

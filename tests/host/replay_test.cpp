@@ -1,0 +1,114 @@
+// The replay tool: how a run is judged against its script, the shots it writes, its command line.
+#include "host/headless/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/temp_dir.h"
+
+namespace aromatics {
+namespace {
+
+KeyScript Parsed(const std::string& text) {
+  std::string error;
+  std::optional<KeyScript> script = ParseKeyScript(text, error);
+  EXPECT_TRUE(script) << error;
+  return script ? *script : KeyScript{};
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Programs: one that waits for keys for ever, one that ends on ESC with the code 3, one that
+// never waits for a key.
+int KeyLoop(Machine& m) {
+  m.PutText("waiting");
+  for (;;) {
+    if (m.PollKey() == "\x1b") return 3;
+  }
+}
+int Pauses(Machine& m) {
+  for (;;) m.Pause(20000);
+}
+
+struct Case {
+  const char* name;
+  const char* script;
+  int (*program)(Machine&);
+  int status;
+  const char* message;  // start of the message
+};
+
+TEST(Replay, JudgesTheRunAgainstTheScript) {
+  const Case cases[] = {
+      {"expected exit", "wait\ntap esc\nexpect-exit 3", KeyLoop, 0, ""},
+      {"wrong exit", "wait\ntap esc\nexpect-exit 0", KeyLoop, 1,
+       "the program ended with exit code 3, expected 0"},
+      {"script done, no exit expected", "wait\nshot a", KeyLoop, 0, ""},
+      {"still waiting though an exit was expected", "wait\nexpect-exit 3", KeyLoop, 1,
+       "script exhausted: the program still waits for a key at virtual time 0."},
+      {"ended with steps left", "wait\ntap esc\nwait\nshot never", KeyLoop, 1,
+       "the program ended with exit code 3 with 4 script steps left"},
+      {"no progress", "wait", Pauses, 1, "no progress: "},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const ReplayOutcome out = RunReplay(Parsed(c.script), dir.str(), c.program);
+    EXPECT_EQ(out.status, c.status) << c.name;
+    EXPECT_EQ(out.message.substr(0, std::string(c.message).size()), c.message)
+        << c.name << ": " << out.message;
+  }
+}
+
+TEST(Replay, WritesEveryShotAsPngAndTextIntoANewDirectory) {
+  TempDir dir;
+  const std::string out_dir = dir / "new/shots";
+  const ReplayOutcome out =
+      RunReplay(Parsed("wait\nshot first\ntap esc\nexpect-exit 0"), out_dir, KeyLoop);
+  EXPECT_EQ(out.status, 1);  // the shot is written even though the exit code is wrong
+  const std::string text = ReadFile(out_dir + "/first.txt");
+  EXPECT_EQ(text.substr(0, 8), "waiting ");
+  Frame frame;
+  std::string error;
+  EXPECT_TRUE(ReadPng(out_dir + "/first.png", frame, &error)) << error;
+}
+
+TEST(Replay, AnOutputDirectoryThatCannotBeMadeIsReported) {
+  TempDir dir;
+  std::ofstream(dir / "file") << "x";
+  const ReplayOutcome out = RunReplay(Parsed("wait"), dir / "file/sub", KeyLoop);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_EQ(out.message.substr(0, 13), "cannot create") << out.message;
+}
+
+// The tool itself: its exit status for usage and script errors (the binary is built beside
+// the tests; skipped when it is not there yet).
+TEST(ReplayTool, UsageAndScriptErrorsExitWithTwo) {
+  const std::string tool = std::string(AROMATICS_BINARY_DIR) + "/aromatics-replay";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " not built";
+  TempDir dir;
+  std::ofstream(dir / "bad.keys") << "wait\npress nokey\n";
+  const std::string err = dir / "err.txt";
+  auto run = [&](const std::string& args) {
+    const int rc = std::system((tool + " " + args + " 2>" + err).c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  };
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(ReadFile(err), "usage: aromatics-replay SCRIPT OUTDIR\n");
+  EXPECT_EQ(run(dir / "bad.keys " + dir / "out"), 2);
+  EXPECT_EQ(ReadFile(err),
+            "aromatics-replay: " + dir / "bad.keys" + ": line 2: unknown key 'nokey'\n");
+  EXPECT_EQ(run(dir / "missing.keys " + dir / "out"), 2);
+}
+
+}  // namespace
+}  // namespace aromatics
