@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/content.h"
 #include "display/machine.h"
@@ -14,6 +17,16 @@
 namespace aromatics::testing {
 
 using Arrangement = std::array<int, 6>;  // substituent numbers at ring positions 1..6
+
+// A key pressed, held until the program has read it and waits again, then released.
+inline std::vector<ScriptAction> Tap(Pc98Key key) {
+  return {ScriptAction::Press(key), ScriptAction::WaitKeyWait(), ScriptAction::Release(key)};
+}
+inline std::vector<ScriptAction> Join(std::initializer_list<std::vector<ScriptAction>> parts) {
+  std::vector<ScriptAction> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
 
 class ExerciseFixture {
  public:
@@ -82,6 +95,18 @@ class ExerciseFixture {
     s.exercise.KNUM = static_cast<float>(pos);
     s.exercise.I_S = std::to_string(digit);
     EnterSubstituent(s, m);
+  }
+
+  // Runs the key loop on a key script; true when it stopped because the script ran out while
+  // the loop waited for a key, false when the loop returned (the problem was finished).
+  bool RunKeyLoop(std::vector<ScriptAction> script) {
+    host.SetScript(std::move(script));
+    try {
+      ExerciseKeyLoop(s, m);
+      return false;
+    } catch (const ScriptExhausted&) {
+      return true;
+    }
   }
 
   // The characters of `count` cells of a row from a column.
