@@ -1,0 +1,253 @@
+// The desktop host under SDL's offscreen driver: key events, locks, waits, close and the picture.
+#include "host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sdl_test_support.h"
+
+namespace aromatics {
+namespace {
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseOffscreenVideo();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    std::string error;
+    ASSERT_TRUE(host_.Open(error)) << error;
+    host_.PumpInput(keyboard_);  // the window's own start-up events
+    keyboard_.ClearQueue();
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_TIMER); }
+
+  void Pump() { ASSERT_TRUE(host_.PumpInput(keyboard_)); }
+  bool Held(Pc98Key key) { return (keyboard_.RowState(KeyRow(key)) & (1 << KeyBit(key))) == 0; }
+  std::string Queued() {
+    std::string all;
+    for (std::string c = keyboard_.TakeChar(); !c.empty(); c = keyboard_.TakeChar()) all += c;
+    return all;
+  }
+
+  SdlHost host_;
+  Keyboard keyboard_;
+};
+
+TEST_F(SdlHostTest, KeyDownHoldsTheKeyAndTypesItsCharacterRepeatsTypeAgain) {
+  Push(KeyEvent(SDL_SCANCODE_A, true));
+  Pump();
+  EXPECT_TRUE(Held(Pc98Key::A));
+  Push(KeyEvent(SDL_SCANCODE_A, true, KMOD_NONE, /*repeat=*/true));
+  Push(KeyEvent(SDL_SCANCODE_A, true, KMOD_NONE, /*repeat=*/true));
+  Pump();
+  EXPECT_EQ(Queued(), "aaa");
+  Push(KeyEvent(SDL_SCANCODE_A, false));
+  Pump();
+  EXPECT_FALSE(Held(Pc98Key::A));
+  EXPECT_EQ(keyboard_.RowState(KeyRow(Pc98Key::A)), 0xFF);
+
+  Push(KeyEvent(SDL_SCANCODE_RETURN, true));
+  Push(KeyEvent(SDL_SCANCODE_RETURN, false));
+  Push(KeyEvent(SDL_SCANCODE_BACKSPACE, true));
+  Push(KeyEvent(SDL_SCANCODE_BACKSPACE, false));
+  Pump();
+  EXPECT_EQ(Queued(), "\r\x7f");
+}
+
+TEST_F(SdlHostTest, AltEnterAndF11ToggleFullScreenAndNeverReachTheMachine) {
+  ASSERT_FALSE(host_.FullScreen());
+  Push(KeyEvent(SDL_SCANCODE_LALT, true, KMOD_LALT));
+  Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT));
+  Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT, /*repeat=*/true));
+  Pump();
+  EXPECT_TRUE(host_.FullScreen());
+  EXPECT_FALSE(Held(Pc98Key::Return));
+  EXPECT_TRUE(Held(Pc98Key::Grph));
+  Push(KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT));
+  Push(KeyEvent(SDL_SCANCODE_LALT, false));
+  Pump();
+  EXPECT_EQ(keyboard_.RowState(1), 0xFF);
+  EXPECT_EQ(keyboard_.RowState(8), 0xFF);
+
+  Push(KeyEvent(SDL_SCANCODE_F11, true));
+  Push(KeyEvent(SDL_SCANCODE_F11, false));
+  Pump();
+  EXPECT_FALSE(host_.FullScreen());
+  EXPECT_EQ(Queued(), "");
+}
+
+TEST_F(SdlHostTest, KanaKeysToggleTheKanaLockOncePerPress) {
+  Push(KeyEvent(SDL_SCANCODE_INTERNATIONAL2, true));
+  Push(KeyEvent(SDL_SCANCODE_INTERNATIONAL2, true, KMOD_NONE, /*repeat=*/true));
+  Push(KeyEvent(SDL_SCANCODE_INTERNATIONAL2, false));
+  Pump();
+  EXPECT_TRUE(keyboard_.LockEngaged(Pc98Key::Kana));
+  Push(KeyEvent(SDL_SCANCODE_Y, true));
+  Push(KeyEvent(SDL_SCANCODE_Y, false));
+  Pump();
+  EXPECT_EQ(Queued(), "ﾝ");
+  Push(KeyEvent(SDL_SCANCODE_SCROLLLOCK, true));
+  Push(KeyEvent(SDL_SCANCODE_SCROLLLOCK, false));
+  Pump();
+  EXPECT_FALSE(keyboard_.LockEngaged(Pc98Key::Kana));
+}
+
+TEST_F(SdlHostTest, CapsLockFollowsTheSystemsLockState) {
+  Push(KeyEvent(SDL_SCANCODE_CAPSLOCK, true, KMOD_CAPS));
+  Pump();
+  EXPECT_TRUE(keyboard_.LockEngaged(Pc98Key::Caps));
+  EXPECT_EQ(keyboard_.RowState(10), 0x7F);
+  Push(KeyEvent(SDL_SCANCODE_CAPSLOCK, false, KMOD_CAPS));
+  Push(KeyEvent(SDL_SCANCODE_B, true, KMOD_CAPS));
+  Pump();
+  EXPECT_EQ(Queued(), "B");
+  Push(KeyEvent(SDL_SCANCODE_B, false, KMOD_NONE));  // unlocked elsewhere meanwhile
+  Pump();
+  EXPECT_FALSE(keyboard_.LockEngaged(Pc98Key::Caps));
+}
+
+TEST(SdlHostStartTest, CapsLockEngagedAtStartIsSeenBeforeAnyKey) {
+  UseOffscreenVideo();
+  SdlHost host;
+  std::string error;
+  ASSERT_TRUE(host.Open(error)) << error;
+  SDL_SetModState(KMOD_CAPS);
+  Keyboard keyboard;
+  host.PumpInput(keyboard);
+  SDL_SetModState(KMOD_NONE);
+  EXPECT_TRUE(keyboard.LockEngaged(Pc98Key::Caps));
+}
+
+TEST_F(SdlHostTest, AKeyStaysHeldWhileEitherOfItsPcKeysIsDown) {
+  Push(KeyEvent(SDL_SCANCODE_LSHIFT, true));
+  Push(KeyEvent(SDL_SCANCODE_RSHIFT, true));
+  Push(KeyEvent(SDL_SCANCODE_LSHIFT, false));
+  Pump();
+  EXPECT_TRUE(Held(Pc98Key::Shift));
+  Push(KeyEvent(SDL_SCANCODE_RSHIFT, false));
+  Pump();
+  EXPECT_FALSE(Held(Pc98Key::Shift));
+}
+
+TEST_F(SdlHostTest, LosingFocusReleasesEveryHeldKey) {
+  Push(KeyEvent(SDL_SCANCODE_LALT, true));
+  Push(KeyEvent(SDL_SCANCODE_RIGHT, true));
+  Pump();
+  EXPECT_EQ(keyboard_.RowState(8), 0xFF & ~0x04 & ~0x10);
+  Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  Pump();
+  EXPECT_EQ(keyboard_.RowState(8), 0xFF);
+  Push(KeyEvent(SDL_SCANCODE_LALT, false));  // the release that arrives later changes nothing
+  Pump();
+  EXPECT_EQ(keyboard_.RowState(8), 0xFF);
+}
+
+TEST_F(SdlHostTest, TheCloseButtonEndsInputForGood) {
+  for (SDL_Event close : {QuitEvent(), WindowEvent(SDL_WINDOWEVENT_CLOSE)}) {
+    SdlHost host;
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    Keyboard keyboard;
+    EXPECT_TRUE(host.PumpInput(keyboard));
+    Push(close);
+    EXPECT_FALSE(host.PumpInput(keyboard));
+    EXPECT_FALSE(host.PumpInput(keyboard));
+  }
+}
+
+TEST_F(SdlHostTest, WaitSleepsToTheDeadlineThroughEventsThatAreNotInput) {
+  EventScript script(
+      {{30, WindowEvent(SDL_WINDOWEVENT_EXPOSED)}, {40, WindowEvent(SDL_WINDOWEVENT_MOVED)}});
+  const int64_t start = host_.NowMicros();
+  script.Start();
+  host_.WaitUntil(start + 150'000, WaitReason::kKeyWait);
+  const int64_t waited = host_.NowMicros() - start;
+  EXPECT_GE(waited, 150'000);
+  EXPECT_LT(waited, 1'000'000);
+}
+
+TEST_F(SdlHostTest, WaitEndsEarlyWhenAKeyArrivesAndLeavesTheKeyForThePump) {
+  EventScript script({{50, KeyEvent(SDL_SCANCODE_N, true)}});
+  const int64_t start = host_.NowMicros();
+  script.Start();
+  host_.WaitUntil(start + 5'000'000, WaitReason::kKeyWait);
+  const int64_t waited = host_.NowMicros() - start;
+  EXPECT_GE(waited, 40'000);
+  EXPECT_LT(waited, 1'000'000);
+  Pump();
+  EXPECT_EQ(Queued(), "n");
+}
+
+TEST_F(SdlHostTest, ClockAdvancesAndWallClockIsATimeOfDay) {
+  const int64_t a = host_.NowMicros();
+  SDL_Delay(5);
+  EXPECT_GE(host_.NowMicros() - a, 4'000);
+  const WallClock w = host_.WallClockNow();
+  EXPECT_GE(w.hours, 0);
+  EXPECT_LT(w.hours, 24);
+  EXPECT_GE(w.minutes, 0);
+  EXPECT_LT(w.minutes, 60);
+  EXPECT_GE(w.seconds, 0);
+  EXPECT_LE(w.seconds, 60);
+}
+
+// A frame in which every pixel's colour depends on its position, so that a shifted, scaled or
+// mis-coloured picture shows.
+Frame PatternFrame() {
+  Frame f;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      f.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
+          static_cast<uint8_t>((x / 3 + y / 7 + x * y) % 8);
+    }
+  }
+  return f;
+}
+
+uint32_t Rgb888(Rgb c) {
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+// Checks the window shows the frame at the given whole-number scale, centred with black bars.
+void ExpectShown(SdlHost& host, const Frame& frame, int expected_scale) {
+  std::vector<uint32_t> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(host.ReadScreen(rgb, w, h)) << SDL_GetError();
+  const int scale = std::min(w / kScreenWidth, h / kScreenHeight);
+  ASSERT_EQ(scale, expected_scale) << w << "x" << h;
+  const int left = (w - kScreenWidth * scale) / 2, top = (h - kScreenHeight * scale) / 2;
+  int wrong = 0, wrong_bars = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t got = rgb[static_cast<size_t>(y) * w + x] & 0xFFFFFF;
+      const int fx = x - left, fy = y - top;
+      if (fx < 0 || fy < 0 || fx >= kScreenWidth * scale || fy >= kScreenHeight * scale) {
+        wrong_bars += got != 0;
+      } else {
+        const uint32_t want = Rgb888(kPalette[frame.At(fx / scale, fy / scale)]);
+        wrong += got != want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(wrong_bars, 0);
+}
+
+TEST_F(SdlHostTest, PresentShowsTheFrameInThePaletteAtAWholeScaleWithBlackBars) {
+  const Frame frame = PatternFrame();
+  host_.Present(frame);
+  ExpectShown(host_, frame, 1);
+
+  SDL_Window* window = SDL_GetWindowFromID(host_.WindowId());
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1500, 900);  // 2× leaves bars of 110 and 50 pixels
+  Pump();
+  ExpectShown(host_, frame, 2);
+  SDL_SetWindowSize(window, 1279, 1300);  // not quite 2× wide: 1× and tall bars
+  Pump();
+  ExpectShown(host_, frame, 1);
+}
+
+}  // namespace
+}  // namespace aromatics
