@@ -56,8 +56,9 @@ TEST(Replay, JudgesTheRunAgainstTheScript) {
       {"script done, no exit expected", "wait\nshot a", KeyLoop, 0, ""},
       {"still waiting though an exit was expected", "wait\nexpect-exit 3", KeyLoop, 1,
        "script exhausted: the program still waits for a key at virtual time 0."},
+      {"ended on the last tap", "wait\ntap esc", KeyLoop, 0, ""},
       {"ended with steps left", "wait\ntap esc\nwait\nshot never", KeyLoop, 1,
-       "the program ended with exit code 3 with 4 script steps left"},
+       "the program ended with exit code 3 with 2 script steps left"},
       {"no progress", "wait", Pauses, 1, "no progress: "},
   };
   for (const Case& c : cases) {

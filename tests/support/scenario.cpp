@@ -32,7 +32,14 @@ Scenario& Scenario::Release(Pc98Key key) {
   return *this;
 }
 
-Scenario& Scenario::Tap(Pc98Key key) { return Press(key).Wait().Release(key); }
+Scenario& Scenario::Tap(Pc98Key key) {
+  Press(key);
+  for (ScriptAction a : {ScriptAction::WaitKeyWait(), ScriptAction::Release(key)}) {
+    a.tap_tail = true;
+    host.Append(std::move(a));
+  }
+  return *this;
+}
 
 Scenario& Scenario::Type(const std::string& text) {
   for (char c : text) {
@@ -89,7 +96,7 @@ Scenario& Scenario::Script(const std::string& key_script) {
     ADD_FAILURE() << "key script: " << error;
     return *this;
   }
-  if (script->expected_exit) ADD_FAILURE() << "expect-exit: check Run()'s result instead";
+  if (script->expected_exit) expected_exit_ = script->expected_exit;
   for (ScriptAction& a : script->actions) host.Append(std::move(a));
   return *this;
 }

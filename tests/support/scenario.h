@@ -54,8 +54,10 @@ class Scenario {
   Scenario& Close();
   // Keeps the screen in memory under the name (see ShotNamed); writes no file.
   Scenario& Shot(const std::string& name);
-  // Appends steps written in the key-script format; a malformed script fails the test.
+  // Appends steps written in the key-script format; a malformed script fails the test. An
+  // expect-exit line is kept in expected_exit() for the test to check.
   Scenario& Script(const std::string& key_script);
+  const std::optional<int>& expected_exit() const { return expected_exit_; }
 
   // Runs the program until it ends (its exit code) or the script runs out (kExhausted,
   // kStalled).
@@ -79,6 +81,7 @@ class Scenario {
 
  private:
   std::optional<ScriptExhausted> stop_;
+  std::optional<int> expected_exit_;
 };
 
 // Compares a text with tests/golden/NAME (NAME may contain folders). On mismatch the test fails,

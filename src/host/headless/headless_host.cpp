@@ -43,6 +43,12 @@ void HeadlessHost::SetWallClockStart(WallClock start) {
   wall_set_at_ = now_;
 }
 
+size_t HeadlessHost::StepsLeft() const {
+  size_t left = advance_target_ >= 0 ? 1 : 0;
+  for (const ScriptAction& a : script_) left += a.tap_tail ? 0 : 1;
+  return left;
+}
+
 const Shot* HeadlessHost::FindShot(const std::string& name) const {
   for (const Shot& s : shots_) {
     if (s.name == name) return &s;

@@ -38,6 +38,9 @@ struct ScriptAction {
   WallClock clock{};
   std::string name;
   std::function<void(Machine&)> call;
+  // The wait and release that end a tap: when the program ends on the tapped key, they are not
+  // counted as steps left over.
+  bool tap_tail = false;
 
   static ScriptAction Of(Kind kind) {
     ScriptAction a;
@@ -135,9 +138,10 @@ class HeadlessHost : public Host {
 
   int64_t presents() const { return presents_; }
   int64_t key_waits() const { return key_waits_; }
-  // True when every step has run (the last advance too) and every key event was delivered.
-  bool ScriptDone() const { return script_.empty() && advance_target_ < 0 && pending_.empty(); }
-  size_t StepsLeft() const { return script_.size() + (advance_target_ >= 0 ? 1 : 0); }
+  // Steps not yet run (a running advance included), not counting the tail of a tap.
+  size_t StepsLeft() const;
+  // True when no step is left in that sense.
+  bool ScriptDone() const { return StepsLeft() == 0; }
   // The shots taken so far, in order; the paths written, when there is a shot directory.
   const std::vector<Shot>& shots() const { return shots_; }
   const Shot* FindShot(const std::string& name) const;

@@ -117,7 +117,9 @@ std::optional<Pc98Key> LetterKey(char c) {
 void AddTap(std::vector<ScriptAction>& actions, Pc98Key key) {
   actions.push_back(ScriptAction::Press(key));
   actions.push_back(ScriptAction::WaitKeyWait());
+  actions.back().tap_tail = true;
   actions.push_back(ScriptAction::Release(key));
+  actions.back().tap_tail = true;
 }
 
 // A shot name becomes a file name inside the output directory: no separators, no leading dot.
