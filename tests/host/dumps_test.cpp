@@ -38,7 +38,7 @@ TEST(TextDump, RowsKeepTheirColumnsAttributesAndTheStateLine) {
   m.SetCellAttribute(1, 2, 0xE5);  // the left half of 漢 only
   m.SetTextColor(4);
   m.SetTextCursor(76, 24);
-  m.PutText("ｱ字", false);          // a half-width kana and a full-width character at the end
+  m.PutText("ｱ字", false);           // a half-width kana and a full-width character at the end
   m.SetCellAttribute(76, 24, 0x00);  // hidden: its character is still dumped
   m.SetTextCursor(5, 3);
 
@@ -63,7 +63,7 @@ TEST(TextDump, CellsTextTakesAFullWidthCharacterOnceFromEitherHalf) {
   m.PutText("x漢y", false);
   EXPECT_EQ(CellsText(m, 0, 0, 4), "x漢y");
   EXPECT_EQ(CellsText(m, 1, 0, 1), "漢");
-  EXPECT_EQ(CellsText(m, 2, 0, 2), "漢y");  // starting on the right half
+  EXPECT_EQ(CellsText(m, 2, 0, 2), "漢y");   // starting on the right half
   EXPECT_EQ(CellsText(m, 78, 0, 10), "  ");  // clipped at the right edge
 }
 
@@ -96,7 +96,8 @@ void WriteRgbPng(const std::string& path, int w, int h, Rgb colour) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<png_byte> row(static_cast<size_t>(w) * 3);
-  for (int x = 0; x < w; ++x) row[x * 3] = colour.r, row[x * 3 + 1] = colour.g, row[x * 3 + 2] = colour.b;
+  for (int x = 0; x < w; ++x)
+    row[x * 3] = colour.r, row[x * 3 + 1] = colour.g, row[x * 3 + 2] = colour.b;
   for (int y = 0; y < h; ++y) png_write_row(png, row.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

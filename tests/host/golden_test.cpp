@@ -40,8 +40,8 @@ TEST(Golden, TextIsCreatedComparedAndReportedByLine) {
 
   GoldenCheck differs = CheckTextGolden("a\nc\n", golden, false);
   EXPECT_FALSE(differs.ok);
-  EXPECT_EQ(differs.message, golden + " differs at line 2\n  golden: b\n  actual: c\nactual text in " +
-                                 actual);
+  EXPECT_EQ(differs.message,
+            golden + " differs at line 2\n  golden: b\n  actual: c\nactual text in " + actual);
   EXPECT_EQ(ReadFile(actual), "a\nc\n");
 
   GoldenCheck shorter = CheckTextGolden("a\n", golden, false);
@@ -66,8 +66,9 @@ TEST(Golden, FramesAreComparedPixelForPixel) {
   GoldenCheck differs = CheckFrameGolden(*frame, golden, false);
   EXPECT_FALSE(differs.ok);
   EXPECT_EQ(differs.message.substr(0, differs.message.find('\n')),
-            golden + ": 2 pixels differ, within x 2..10, y 3..7; first at (10, 3): golden colour 1, "
-                     "actual colour 6");
+            golden +
+                ": 2 pixels differ, within x 2..10, y 3..7; first at (10, 3): golden colour 1, "
+                "actual colour 6");
   Frame written;
   ASSERT_TRUE(ReadPng(actual, written));
   EXPECT_EQ(written.At(10, 3), 6);

@@ -16,19 +16,31 @@ std::string Show(const ScriptAction& a) {
   using K = ScriptAction::Kind;
   const int key = static_cast<int>(a.key);
   switch (a.kind) {
-    case K::kPress: std::snprintf(buf, sizeof buf, "press %02X", key); break;
-    case K::kRelease: std::snprintf(buf, sizeof buf, "release %02X", key); break;
-    case K::kLock: std::snprintf(buf, sizeof buf, "lock %02X %s", key, a.on ? "on" : "off"); break;
-    case K::kWaitKeyWait: return "wait";
-    case K::kAdvance: return "advance " + std::to_string(a.micros);
-    case K::kAdvanceTo: return "at " + std::to_string(a.micros);
+    case K::kPress:
+      std::snprintf(buf, sizeof buf, "press %02X", key);
+      break;
+    case K::kRelease:
+      std::snprintf(buf, sizeof buf, "release %02X", key);
+      break;
+    case K::kLock:
+      std::snprintf(buf, sizeof buf, "lock %02X %s", key, a.on ? "on" : "off");
+      break;
+    case K::kWaitKeyWait:
+      return "wait";
+    case K::kAdvance:
+      return "advance " + std::to_string(a.micros);
+    case K::kAdvanceTo:
+      return "at " + std::to_string(a.micros);
     case K::kSetWallClock:
       std::snprintf(buf, sizeof buf, "clock %02d:%02d:%02d", a.clock.hours, a.clock.minutes,
                     a.clock.seconds);
       break;
-    case K::kShot: return "shot " + a.name;
-    case K::kCall: return "call";
-    case K::kClose: return "close";
+    case K::kShot:
+      return "shot " + a.name;
+    case K::kCall:
+      return "call";
+    case K::kClose:
+      return "close";
   }
   return buf;
 }
@@ -105,9 +117,10 @@ TEST(KeyScript, ParsesEveryKindOfLine) {
       {"clock 7:05:00", "clock 07:05:00"},
       {"shot title-1", "shot title-1"},
       {"shot p03_answer.v2", "shot p03_answer.v2"},
-      {"type 12 Ab", "press 10; wait; release 10; press 11; wait; release 11; "
-                     "press 4E; wait; release 4E; press 29; wait; release 29; "
-                     "press 39; wait; release 39"},
+      {"type 12 Ab",
+       "press 10; wait; release 10; press 11; wait; release 11; "
+       "press 4E; wait; release 4E; press 29; wait; release 29; "
+       "press 39; wait; release 39"},
       {"close", "close"},
       {"  PRESS Esc   # trailing comment", "press 4F"},
       {"\tpress esc\r", "press 4F"},
@@ -177,7 +190,8 @@ TEST(KeyScript, ReportsTheLineAndWhatIsWrong) {
       {"type a-b", "line 1: type takes digits, letters and blanks, not '-'"},
       {"close now", "line 1: extra text after: close"},
   };
-  for (const ErrorCase& c : cases) EXPECT_EQ(Parse(c.text), std::string("ERROR ") + c.error) << c.text;
+  for (const ErrorCase& c : cases)
+    EXPECT_EQ(Parse(c.text), std::string("ERROR ") + c.error) << c.text;
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ Scenario& Scenario::Wait(int key_waits) {
   return *this;
 }
 
-Scenario& Scenario::AdvanceMs(int64_t ms) { return AdvanceMicros(ms * 1000); }
+Scenario& Scenario::AdvanceMs(int64_t ms) {
+  return AdvanceMicros(ms * 1000);
+}
 
 Scenario& Scenario::AdvanceMicros(int64_t micros) {
   host.Append(ScriptAction::Advance(micros));
@@ -170,7 +172,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string GoldenPath(const std::string& name) { return std::string(AROMATICS_GOLDEN_DIR) + "/" + name; }
+std::string GoldenPath(const std::string& name) {
+  return std::string(AROMATICS_GOLDEN_DIR) + "/" + name;
+}
 
 void Report(const GoldenCheck& check) {
   if (!check.ok) {
@@ -220,10 +224,10 @@ GoldenCheck CheckTextGolden(const std::string& actual, const std::string& golden
   size_t line = 0;
   while (line < want.size() && line < got.size() && want[line] == got[line]) ++line;
   std::ostringstream m;
-  m << golden_path << " differs at line " << line + 1 << "\n  golden: "
-    << (line < want.size() ? want[line] : "(end of file)")
-    << "\n  actual: " << (line < got.size() ? got[line] : "(end of file)")
-    << "\nactual text in " << actual_path;
+  m << golden_path << " differs at line " << line + 1
+    << "\n  golden: " << (line < want.size() ? want[line] : "(end of file)")
+    << "\n  actual: " << (line < got.size() ? got[line] : "(end of file)") << "\nactual text in "
+    << actual_path;
   check.message = m.str();
   return check;
 }

@@ -97,8 +97,7 @@ struct GoldenCheck {
   bool ok = false;
   std::string message;  // why not, or what was written
 };
-GoldenCheck CheckTextGolden(const std::string& actual, const std::string& golden_path,
-                            bool update);
+GoldenCheck CheckTextGolden(const std::string& actual, const std::string& golden_path, bool update);
 GoldenCheck CheckFrameGolden(const Frame& actual, const std::string& golden_path, bool update);
 // "dir/title.txt" → "dir/title-ACTUAL.txt".
 std::string ActualPathFor(const std::string& golden_path);

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "aromatics-replay: %s: %s\n", script_path.c_str(), error.c_str());
     return 2;
   }
-  const aromatics::ReplayOutcome outcome =
-      aromatics::RunReplay(*script, argv[2], [](aromatics::Machine& m) { return aromatics::RunProgram(m); });
+  const aromatics::ReplayOutcome outcome = aromatics::RunReplay(
+      *script, argv[2], [](aromatics::Machine& m) { return aromatics::RunProgram(m); });
   if (outcome.status != 0) std::fprintf(stderr, "aromatics-replay: %s\n", outcome.message.c_str());
   return outcome.status;
 }

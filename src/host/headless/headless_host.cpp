@@ -13,7 +13,9 @@ namespace {
 constexpr int64_t kSecondsPerDay = 24 * 3600;
 constexpr int64_t kMicrosPerSecond = 1'000'000;
 
-int64_t SecondsOf(WallClock c) { return c.hours * 3600 + c.minutes * 60 + c.seconds; }
+int64_t SecondsOf(WallClock c) {
+  return c.hours * 3600 + c.minutes * 60 + c.seconds;
+}
 
 std::string TimeText(int64_t micros) {
   char buf[48];
@@ -63,7 +65,9 @@ Machine& HeadlessHost::RequireMachine() {
 
 // Every call from the machine first runs the steps that are due: the leading ones on the first
 // call, and any a callback appended since.
-void HeadlessHost::Sync() { RunImmediateActions(); }
+void HeadlessHost::Sync() {
+  RunImmediateActions();
+}
 
 void HeadlessHost::NoteProgress() {
   last_progress_ = now_;
@@ -162,7 +166,9 @@ bool HeadlessHost::PumpInput(Keyboard& keyboard) {
   return !closed_;
 }
 
-int64_t HeadlessHost::NowMicros() { return now_; }
+int64_t HeadlessHost::NowMicros() {
+  return now_;
+}
 
 WallClock HeadlessHost::WallClockNow() {
   Sync();
@@ -230,6 +236,8 @@ void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
   MoveClockTo(target);
 }
 
-void HeadlessHost::Present(const Frame&) { ++presents_; }
+void HeadlessHost::Present(const Frame&) {
+  ++presents_;
+}
 
 }  // namespace aromatics

@@ -15,7 +15,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Non-negative decimal integer of at most `max_digits` digits.
 std::optional<int64_t> ParseCount(const std::string& s, size_t max_digits) {
@@ -104,7 +106,8 @@ constexpr Pc98Key kFunctionKeys[10] = {Pc98Key::F1, Pc98Key::F2, Pc98Key::F3, Pc
 
 std::optional<Pc98Key> DigitKey(char c) {
   if (c == '0') return Pc98Key::Digit0;
-  if (c >= '1' && c <= '9') return static_cast<Pc98Key>(static_cast<int>(Pc98Key::Digit1) + c - '1');
+  if (c >= '1' && c <= '9')
+    return static_cast<Pc98Key>(static_cast<int>(Pc98Key::Digit1) + c - '1');
   return std::nullopt;
 }
 
@@ -255,8 +258,10 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     } else if (verb == "lock") {
       if (!need(2, "lock caps|kana on|off")) return std::nullopt;
       const std::string which = Lower(words[1]), state = Lower(words[2]);
-      if (which != "caps" && which != "kana") return fail("lock takes caps or kana, not '" + words[1] + "'");
-      if (state != "on" && state != "off") return fail("lock takes on or off, not '" + words[2] + "'");
+      if (which != "caps" && which != "kana")
+        return fail("lock takes caps or kana, not '" + words[1] + "'");
+      if (state != "on" && state != "off")
+        return fail("lock takes on or off, not '" + words[2] + "'");
       script.actions.push_back(
           ScriptAction::Lock(which == "caps" ? Pc98Key::Caps : Pc98Key::Kana, state == "on"));
     } else if (verb == "wait") {

@@ -28,7 +28,9 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-uint32_t Packed(uint8_t r, uint8_t g, uint8_t b) { return (r << 16) | (g << 8) | b; }
+uint32_t Packed(uint8_t r, uint8_t g, uint8_t b) {
+  return (r << 16) | (g << 8) | b;
+}
 
 void SetError(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
@@ -115,7 +117,8 @@ bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
     return false;
   }
   PngErrors errors;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -164,8 +167,9 @@ bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
     }
     if (colour < 0) {
       char where[128];
-      std::snprintf(where, sizeof where, ": pixel (%zu, %zu) is #%02X%02X%02X, not a palette colour",
-                    i % kScreenWidth, i / kScreenWidth, p[0], p[1], p[2]);
+      std::snprintf(where, sizeof where,
+                    ": pixel (%zu, %zu) is #%02X%02X%02X, not a palette colour", i % kScreenWidth,
+                    i / kScreenWidth, p[0], p[1], p[2]);
       SetError(error, path + where);
       return false;
     }

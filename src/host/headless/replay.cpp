@@ -40,7 +40,8 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
     return outcome;
   }
 
-  const std::string ended = "the program ended with exit code " + std::to_string(*outcome.exit_code);
+  const std::string ended =
+      "the program ended with exit code " + std::to_string(*outcome.exit_code);
   if (script.expected_exit) {
     if (*outcome.exit_code != *script.expected_exit) {
       outcome.status = 1;

@@ -15,8 +15,8 @@ struct ReplayOutcome {
   // the script ran; 1: wrong exit code, script exhausted while an exit was expected, steps left
   // over, or no progress; 2: the replay could not be carried out (output not writable).
   int status = 0;
-  std::string message;            // one line, empty on success
-  std::optional<int> exit_code;   // when the program ended
+  std::string message;           // one line, empty on success
+  std::optional<int> exit_code;  // when the program ended
 };
 
 using ProgramFunction = std::function<int(Machine&)>;
