@@ -53,7 +53,8 @@ void DrawExerciseScreen(State& s, Machine& m) {
 
   m.ClearScreen(3);
 
-  // The exercise ring, drawn while no page is shown, then the normal state: page 0 active and shown.
+  // The exercise ring, drawn while no page is shown, then the normal state: page 0 active and
+  // shown.
   r.HEN = 80;
   r.XCEN = 174;
   r.YCEN = 224;

@@ -10,7 +10,9 @@ namespace aromatics {
 namespace {
 
 // The seconds field of the wall clock, characters 7–8 of hh:mm:ss.
-float ClockSeconds(Machine& m) { return TextValue(Mid(m.ClockText(), 7, 2)); }
+float ClockSeconds(Machine& m) {
+  return TextValue(Mid(m.ClockText(), 7, 2));
+}
 
 const std::string kBlankPanelRow(34, ' ');
 

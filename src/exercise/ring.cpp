@@ -19,31 +19,38 @@ struct VertexDirections {
 // Orientation 1: vertex 1 on top. Orientation 2: flat top, vertex 1 upper right.
 // The double bonds are the edges 2–3, 4–5 and 6–1; N(i) points along the other edge of vertex i.
 constexpr VertexDirections kOrientation1[6] = {
-    {kZero, kMinusOne, kC, kS},         // 1 top
-    {kC, kMinusS, kMinusC, kMinusS},    // 2 upper right
-    {kC, kS, kMinusC, kS},              // 3 lower right
-    {kZero, kOne, kC, kMinusS},         // 4 bottom
-    {kMinusC, kS, kZero, kMinusOne},    // 5 lower left
-    {kMinusC, kMinusS, kZero, kOne},    // 6 upper left
+    {kZero, kMinusOne, kC, kS},       // 1 top
+    {kC, kMinusS, kMinusC, kMinusS},  // 2 upper right
+    {kC, kS, kMinusC, kS},            // 3 lower right
+    {kZero, kOne, kC, kMinusS},       // 4 bottom
+    {kMinusC, kS, kZero, kMinusOne},  // 5 lower left
+    {kMinusC, kMinusS, kZero, kOne},  // 6 upper left
 };
 constexpr VertexDirections kOrientation2[6] = {
-    {kC, kMinusS, kC, kS},              // 1 upper right
-    {kOne, kZero, kMinusC, kMinusS},    // 2 right
-    {kC, kS, kMinusOne, kZero},         // 3 lower right
-    {kMinusC, kS, kOne, kZero},         // 4 lower left
-    {kMinusOne, kZero, kC, kMinusS},    // 5 left
-    {kMinusC, kMinusS, kMinusC, kS},    // 6 upper left
+    {kC, kMinusS, kC, kS},            // 1 upper right
+    {kOne, kZero, kMinusC, kMinusS},  // 2 right
+    {kC, kS, kMinusOne, kZero},       // 3 lower right
+    {kMinusC, kS, kOne, kZero},       // 4 lower left
+    {kMinusOne, kZero, kC, kMinusS},  // 5 left
+    {kMinusC, kMinusS, kMinusC, kS},  // 6 upper left
 };
 
 float Value(Comp comp, float c, float s) {
   switch (comp) {
-    case kZero: return 0.0f;
-    case kOne: return 1.0f;
-    case kMinusOne: return -1.0f;
-    case kC: return c;
-    case kMinusC: return -c;
-    case kS: return s;
-    case kMinusS: return -s;
+    case kZero:
+      return 0.0f;
+    case kOne:
+      return 1.0f;
+    case kMinusOne:
+      return -1.0f;
+    case kC:
+      return c;
+    case kMinusC:
+      return -c;
+    case kS:
+      return s;
+    case kMinusS:
+      return -s;
   }
   return 0.0f;
 }

@@ -87,14 +87,9 @@ struct EntryCase {
 
 TEST_F(CursorEntryTest, FormulaPlacementAtEveryPosition) {
   const EntryCase cases[] = {
-      {1, 1, 21, 7, "ＣＨ3      "},
-      {2, 1, 32, 11, "ＣＨ3      "},
-      {3, 9, 32, 16, "ＣＨＯ     "},
-      {4, 6, 21, 20, "ＯＣＯＣＨ3"},
-      {5, 1, 1, 16, "      Ｈ3Ｃ"},
-      {6, 7, 1, 11, "Ｈ3ＣＯＯＣ"},
-      {5, 8, 1, 16, "    Ｈ3ＯＳ"},
-      {6, 2, 1, 11, "       ＨＯ"},
+      {1, 1, 21, 7, "ＣＨ3      "},  {2, 1, 32, 11, "ＣＨ3      "}, {3, 9, 32, 16, "ＣＨＯ     "},
+      {4, 6, 21, 20, "ＯＣＯＣＨ3"}, {5, 1, 1, 16, "      Ｈ3Ｃ"},  {6, 7, 1, 11, "Ｈ3ＣＯＯＣ"},
+      {5, 8, 1, 16, "    Ｈ3ＯＳ"},  {6, 2, 1, 11, "       ＨＯ"},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "position " << c.position << " digit " << c.digit);
@@ -115,9 +110,8 @@ TEST_F(CursorEntryTest, OnlyDigitsOneToNineEnterAndAnotherDigitReplaces) {
     const char* field;
   };
   const Step steps[] = {
-      {K::Digit0, 0, "           "}, {K::A, 0, "           "},
-      {K::Digit7, 7, "ＣＯＯＣＨ3"}, {K::Digit2, 2, "ＯＨ       "},
-      {K::Digit0, 2, "ＯＨ       "}, {K::Minus, 2, "ＯＨ       "},
+      {K::Digit0, 0, "           "},  {K::A, 0, "           "},      {K::Digit7, 7, "ＣＯＯＣＨ3"},
+      {K::Digit2, 2, "ＯＨ       "},  {K::Digit0, 2, "ＯＨ       "}, {K::Minus, 2, "ＯＨ       "},
       {K::Keypad5, 5, "ＮＯ2      "}, {K::Digit9, 9, "ＣＨＯ     "},
   };
   for (const Step& step : steps) {
@@ -148,8 +142,8 @@ struct ComboCase {
   std::vector<Pc98Key> held;   // pressed first and kept down
   std::vector<Pc98Key> locks;  // engaged before
   Pc98Key key;
-  int moved;        // cursor steps clockwise (mod 6)
-  bool cleared;     // DEL took effect
+  int moved;     // cursor steps clockwise (mod 6)
+  bool cleared;  // DEL took effect
 };
 
 TEST_F(CursorEntryTest, HeldKeyCombinations) {

@@ -110,7 +110,9 @@ class ExerciseFixture {
   }
 
   // The characters of `count` cells of a row from a column.
-  std::string Cells(int column, int row, int count) const { return CellsText(m, column, row, count); }
+  std::string Cells(int column, int row, int count) const {
+    return CellsText(m, column, row, count);
+  }
   int Pixel(int x, int y) const { return m.PixelAt(0, x, y); }
   int Attribute(int column, int row) const { return m.CellAt(column, row).attribute; }
 

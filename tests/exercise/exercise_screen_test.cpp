@@ -60,7 +60,8 @@ struct ScoreFieldCase {
 };
 
 TEST(DrawExerciseScreen, ScoreField) {
-  const ScoreFieldCase cases[] = {{0, 74, "０"}, {5, 74, "５"}, {35, 72, "３５"}, {100, 70, "１００"}};
+  const ScoreFieldCase cases[] = {
+      {0, 74, "０"}, {5, 74, "５"}, {35, 72, "３５"}, {100, 70, "１００"}};
   for (const ScoreFieldCase& c : cases) {
     SCOPED_TRACE(c.digits);
     ExerciseFixture f;
@@ -132,10 +133,10 @@ TEST(DrawExerciseScreen, LegendPanel) {
   EXPECT_EQ(f.Cells(52, 6, 10), "官　能　基");
   EXPECT_EQ(f.Cells(66, 6, 10), "名　　　称");
   ExpectAttributes(f, 6, 45, 50, kWhite);
-  const char* formulas[] = {"ＣＨ3", "ＯＨ", "ＣＯＯＨ", "ＮＨ2", "ＮＯ2",
-                            "ＯＣＯＣＨ3", "ＣＯＯＣＨ3", "ＳＯ3Ｈ", "ＣＨＯ"};
-  const char* names[] = {"メチル基", "水酸基", "カルボキシル基", "アミノ基", "ニトロ基",
-                         "アセチル基", "エステル結合", "スルホ基", "アルデヒド基"};
+  const char* formulas[] = {"ＣＨ3",       "ＯＨ",        "ＣＯＯＨ", "ＮＨ2", "ＮＯ2",
+                            "ＯＣＯＣＨ3", "ＣＯＯＣＨ3", "ＳＯ3Ｈ",  "ＣＨＯ"};
+  const char* names[] = {"メチル基",   "水酸基",       "カルボキシル基", "アミノ基",    "ニトロ基",
+                         "アセチル基", "エステル結合", "スルホ基",       "アルデヒド基"};
   const char* digits[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
   for (int i = 1; i <= 9; ++i) {
     const int row = i + 6;

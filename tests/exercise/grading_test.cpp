@@ -106,8 +106,7 @@ TEST(MatchRotations, NamedArrangements) {
       {11, {2, 0, 0, 0, 0, 3}, true, 2},  // salicylic acid mirrored
       {11, {0, 0, 0, 3, 2, 0}, true, 2},  // mirrored and turned
       {11, {3, 2, 0, 0, 0, 0}, true, 2},  // the mirror image turned by one
-      {11, {2, 0, 3, 0, 0, 0}, false, 2},
-      {15, {0, 5, 2, 5, 0, 5}, true, 1},  // picric acid turned
+      {11, {2, 0, 3, 0, 0, 0}, false, 2}, {15, {0, 5, 2, 5, 0, 5}, true, 1},  // picric acid turned
       {15, {5, 5, 2, 0, 5, 0}, false, 2},
   };
   for (const NamedCase& c : cases) {
@@ -286,8 +285,8 @@ struct ScoreCase {
 
 TEST(GradeAnswerScore, PointsAndScoreField) {
   const ScoreCase cases[] = {
-      {0, 0, 5, 74, "５"},     {5, 0, 10, 72, "１０"},   {95, 0, 100, 70, "１００"},
-      {7, 2, 10, 72, "１０"},  {40, 5, 40, 72, "４０"},  {0, 5, 0, 74, "０"},
+      {0, 0, 5, 74, "５"},     {5, 0, 10, 72, "１０"},  {95, 0, 100, 70, "１００"},
+      {7, 2, 10, 72, "１０"},  {40, 5, 40, 72, "４０"}, {0, 5, 0, 74, "０"},
       {50, 4, 51, 72, "５１"},
   };
   for (const ScoreCase& c : cases) {

@@ -30,11 +30,13 @@ Showing HintOnce(ExerciseFixture& f) {
   Showing seen;
   f.host.SetScript({ScriptAction::Advance(1'000'000), ScriptAction::Call([&](Machine&) {
                       seen.message = f.Cells(23, 23, 34);
-                      for (int c = 22; c <= 57; ++c) seen.message_attributes.push_back(f.Attribute(c, 23));
+                      for (int c = 22; c <= 57; ++c)
+                        seen.message_attributes.push_back(f.Attribute(c, 23));
                       seen.name_line = f.Cells(46, 18, 33);
                       seen.formula = f.Cells(46, 20, 29);
                       seen.name_attribute = f.Attribute(46, 18);
-                      seen.rest_attribute = f.Attribute(46 + TextColumns(f.s.content.NAM[RoundToInt(f.s.flow.MNO)]) + 1, 18);
+                      seen.rest_attribute = f.Attribute(
+                          46 + TextColumns(f.s.content.NAM[RoundToInt(f.s.flow.MNO)]) + 1, 18);
                       seen.formula_attribute = f.Attribute(46, 20);
                       seen.frame_corner = f.Pixel(359, 271);
                       seen.frame_bottom = f.Pixel(500, 351);
