@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
-  xvfb xauth clang-format
+  xvfb xauth xdotool clang-format
 )
 
 missing=()
