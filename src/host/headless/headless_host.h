@@ -170,7 +170,8 @@ class HeadlessHost : public Host {
   int64_t advance_target_ = -1;
   int64_t last_progress_ = 0;
   int64_t stale_waits_ = 0;
-  int64_t wall_start_seconds_ = 10 * 3600;
+  int64_t wall_start_seconds_ =
+      kDefaultWallClock.hours * 3600 + kDefaultWallClock.minutes * 60 + kDefaultWallClock.seconds;
   int64_t wall_set_at_ = 0;
   int64_t presents_ = 0;
   int64_t key_waits_ = 0;

@@ -1,8 +1,8 @@
 // Replaying a key script: one run of a program, its outcome judged against the script.
 #include "host/headless/replay.h"
 
+#include <exception>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace aromatics {
@@ -34,7 +34,7 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
       outcome.message += " (expected exit code " + std::to_string(*script.expected_exit) + ")";
     }
     return outcome;
-  } catch (const std::runtime_error& e) {
+  } catch (const std::exception& e) {  // a shot that could not be written
     outcome.status = 2;
     outcome.message = e.what();
     return outcome;
