@@ -22,7 +22,9 @@ int LastCompound(float mmax) {
 
 }  // namespace
 
-float DrawnCompound(float r, float mmax) { return std::floor(r * mmax + 0.5f); }
+float DrawnCompound(float r, float mmax) {
+  return std::floor(r * mmax + 0.5f);
+}
 
 float FindUnaskedCompound(const Numbers<30>& sumi, float mmax, float start) {
   const int last = LastCompound(mmax);

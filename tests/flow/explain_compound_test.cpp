@@ -62,7 +62,8 @@ TEST_F(ExplainCompoundTest, QuestionTakesOnlyTheYesAndNoKeys) {
     c.keys(b.sc);
     ASSERT_EQ(b.RunRoutine(ExplainOn(b, 3)), kReturned);
     if (c.explained) {
-      EXPECT_EQ(b.Cells(46, 4, 30), b.s.content.BUN[1] + std::string(30 - TextColumns(b.s.content.BUN[1]), ' '));
+      EXPECT_EQ(b.Cells(46, 4, 30),
+                b.s.content.BUN[1] + std::string(30 - TextColumns(b.s.content.BUN[1]), ' '));
       EXPECT_TRUE(ExplanationFrames(b.sc.machine));
       EXPECT_EQ(b.Cells(25, 23, 30), "ＨＥＬＰキ－で答が表示されます");
       EXPECT_EQ(b.AttrOver(25, 23, 30), 0xE5);

@@ -35,7 +35,9 @@ TEST_F(FinishProblemTest, OnlyReturnAloneInItsRowStartsTheNextProblem) {
       {"a digit", [](Scenario& c) { c.Tap(Pc98Key::Digit7); }},
       {"y", [](Scenario& c) { c.Tap(Pc98Key::Y); }},
       {"RETURN with keypad 8 held",
-       [](Scenario& c) { c.Press(Pc98Key::Keypad8).Tap(Pc98Key::Return).Release(Pc98Key::Keypad8); }},
+       [](Scenario& c) {
+         c.Press(Pc98Key::Keypad8).Tap(Pc98Key::Return).Release(Pc98Key::Keypad8);
+       }},
       {"RETURN with the keypad point held",
        [](Scenario& c) {
          c.Press(Pc98Key::KeypadPeriod).Tap(Pc98Key::Return).Release(Pc98Key::KeypadPeriod);
@@ -55,9 +57,10 @@ TEST_F(FinishProblemTest, OnlyReturnAloneInItsRowStartsTheNextProblem) {
   sc.Wait().Tap(Pc98Key::Return);
   ASSERT_EQ(RunRoutine(FinishOn(*this, 4, 19)), kReturned);
   // The prompt is shown at once, in green reverse over exactly its 52 cells.
-  EXPECT_EQ(sc.ops.end() - std::find_if(sc.ops.begin(), sc.ops.end(), [](const OperationRecord& r) {
-              return r.kind == OperationRecord::Kind::kPause;
-            }),
+  EXPECT_EQ(sc.ops.end() - std::find_if(sc.ops.begin(), sc.ops.end(),
+                                        [](const OperationRecord& r) {
+                                          return r.kind == OperationRecord::Kind::kPause;
+                                        }),
             0);
   EXPECT_EQ(Cells(14, 23, 52), kReturnPrompt);
   EXPECT_EQ(AttrOver(14, 23, 52), 0x85);

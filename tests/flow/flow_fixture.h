@@ -68,7 +68,9 @@ struct FlowBench {
     for (int i : left) s.flow.SUMI[static_cast<size_t>(i)] = 0;
   }
 
-  std::string Cells(int column, int row, int count) const { return sc.CellsText(column, row, count); }
+  std::string Cells(int column, int row, int count) const {
+    return sc.CellsText(column, row, count);
+  }
   // True when every cell of the range is a blank.
   bool Blank(int column, int row, int count) const {
     return Cells(column, row, count) == std::string(static_cast<size_t>(count), ' ');

@@ -13,7 +13,7 @@ namespace aromatics::testing {
 
 // The six introduction lines as the title screen types them.
 inline const std::string kIntroduction[6] = {
-    "ベンゼン環を持つ有機化合物を", "芳香族化合物という。",         "様々な芳香族化合物について、",
+    "ベンゼン環を持つ有機化合物を", "芳香族化合物という。",       "様々な芳香族化合物について、",
     "その化学式のかたちと性質を",   "学習し、芳香族化合物の理解", "を深める練習をしてみよう。",
 };
 

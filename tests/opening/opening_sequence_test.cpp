@@ -13,7 +13,9 @@ namespace {
 using Kind = OperationRecord::Kind;
 using Args = std::array<int, 4>;
 
-bool Is(const OperationRecord& r, Kind kind, Args args) { return r.kind == kind && r.args == args; }
+bool Is(const OperationRecord& r, Kind kind, Args args) {
+  return r.kind == kind && r.args == args;
+}
 
 TEST(OpeningSequence, RingsFlipTenAndNineTimesYellowFirstAndLast) {
   OpeningBench b;
@@ -135,8 +137,10 @@ TEST(OpeningSequence, TitleScreenAtThePrompt) {
     for (int y = 36; y < 52; ++y) {
       for (int dx = 0; dx < 16; ++dx) {
         const int c = f.At(x + dx, y);
-        if (c == 7) ++white;
-        else if (c != 1) ++other;
+        if (c == 7)
+          ++white;
+        else if (c != 1)
+          ++other;
       }
     }
     EXPECT_GT(white, 20) << "glyph " << i + 1;
