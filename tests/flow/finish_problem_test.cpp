@@ -2,10 +2,13 @@
 // end of the practice with the practise-again question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "flow/flow_fixture.h"
+#include "shell/program.h"
 
 namespace aromatics::testing {
 namespace {
@@ -143,6 +146,36 @@ TEST_F(FinishProblemTest, EndOfPracticeScreen) {
   const Shot& shot = sc.ShotNamed("end");
   ExpectMatchesGolden(shot.text, "flow-end-of-practice.txt");
   ExpectFrameMatchesGolden(shot.frame, "flow-end-of-practice.png");
+}
+
+}  // namespace
+}  // namespace aromatics::testing
+
+namespace aromatics::testing {
+namespace {
+
+// The last problem's end step inside the program's shell: y runs everything again on a fresh
+// state, ﾐ leaves the program with exit code 0.
+TEST(FinishProblemShell, YesStartsAfreshAndKanaNLeavesWithExitCodeZero) {
+  Scenario sc;
+  int runs = 0;
+  std::vector<float> score_at_start;
+  sc.Wait().Tap(Pc98Key::Y).Wait().Lock(Pc98Key::Kana, true).Tap(Pc98Key::N);
+  const int code = sc.Run([&](Machine& m) {
+    return RunShell(m, [&](State& s, Machine& mm) {
+      ++runs;
+      score_at_start.push_back(s.flow.TOKUTEN + s.flow.IMON + s.flow.SUMI[5]);
+      s.content.MMAX = 20;
+      s.flow.TOKUTEN = 48;
+      s.flow.IMON = 20;
+      for (size_t i = 1; i <= 20; ++i) s.flow.SUMI[i] = 1;
+      FinishProblem(s, mm);
+    });
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(score_at_start, (std::vector<float>{0, 0}));
+  EXPECT_TRUE(sc.host.ScriptDone());
 }
 
 }  // namespace
