@@ -49,6 +49,23 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrame);
 
+// The same screen when the text plane changed since the last frame (one cell each time).
+void BM_ComposeAfterTextChange(benchmark::State& state) {
+  StillHost host;
+  Machine m(host);
+  FillScreen(m);
+  Frame frame;
+  int i = 0;
+  for (auto _ : state) {
+    m.SetCellAttribute(70 + (i & 7), 2, (i & 8) ? 0xE5 : 0xE1);
+    ++i;
+    m.ComposeFrame(frame, 0);
+    benchmark::DoNotOptimize(frame.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeAfterTextChange);
+
 void BM_ComposeBlankText(benchmark::State& state) {
   StillHost host;
   Machine m(host);

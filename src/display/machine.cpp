@@ -68,6 +68,7 @@ void Machine::ClearText() {
   cursor_column_ = 0;
   cursor_row_ = 0;
   dirty_ = true;
+  drawn_valid_ = false;
 }
 
 // Text past the last row scrolls the whole screen up by one row.
@@ -118,6 +119,7 @@ void Machine::PutCharacter(char32_t ch) {
     cursor_column_ += 2;
   }
   dirty_ = true;
+  drawn_valid_ = false;
 }
 
 void Machine::PutText(std::string_view text, bool line_end) {
@@ -134,6 +136,7 @@ void Machine::PutText(std::string_view text, bool line_end) {
   if (cursor_row_ >= kTextRows) {
     ScrollUp(text_, attr::ForColour(text_colour_));
     cursor_row_ = kTextRows - 1;
+    drawn_valid_ = false;
   }
 }
 
@@ -157,6 +160,7 @@ void Machine::SetCellAttribute(float column, float row, float attribute) {
   if (c < 0 || c >= kTextColumns || r < 0 || r >= kTextRows) return;
   text_[r * kTextColumns + c].attribute = static_cast<uint8_t>(RoundToInt(attribute) & 0xFF);
   dirty_ = true;
+  drawn_valid_ = false;
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -447,23 +451,33 @@ void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, int mode) 
   const int w = buffer[0], h = buffer[1];
   if (w <= 0 || h <= 0 || ImageBytesNeeded(w, h) > buffer.size() * 2) return;
   const size_t row_bytes = static_cast<size_t>((w + 7) / 8);
+  const size_t plane_bytes = row_bytes * static_cast<size_t>(h);
   GraphicsPage& page = pages_[active_page_];
   for (int yy = 0; yy < h; ++yy) {
-    for (int xx = 0; xx < w; ++xx) {
-      const int px = left + xx, py = top + yy;
-      if (!OnScreen(px, py)) continue;
-      int colour = 0;
-      for (int plane = 0; plane < 3; ++plane) {
-        const size_t index = (static_cast<size_t>(plane) * h + yy) * row_bytes + xx / 8;
-        if (BufferByte(buffer, index) & (0x80 >> (xx % 8))) colour |= 1 << plane;
-      }
-      uint8_t& p = page[static_cast<size_t>(py) * kScreenWidth + px];
-      switch (mode) {
-        case 0: p = static_cast<uint8_t>(colour); break;        // PSET
-        case 1: p = static_cast<uint8_t>(~colour & 7); break;   // PRESET
-        case 2: p = static_cast<uint8_t>(p | colour); break;    // OR
-        case 3: p = static_cast<uint8_t>(p & colour); break;    // AND
-        default: p = static_cast<uint8_t>(p ^ colour); break;   // XOR
+    const int py = top + yy;
+    if (py < 0 || py >= kScreenHeight) continue;
+    uint8_t* line = page.data() + static_cast<size_t>(py) * kScreenWidth;
+    for (size_t b = 0; b < row_bytes; ++b) {
+      const size_t index = static_cast<size_t>(yy) * row_bytes + b;
+      const unsigned blue = BufferByte(buffer, index);
+      const unsigned red = BufferByte(buffer, plane_bytes + index);
+      const unsigned green = BufferByte(buffer, 2 * plane_bytes + index);
+      for (int k = 0; k < 8; ++k) {
+        const int xx = static_cast<int>(b) * 8 + k;
+        const int px = left + xx;
+        if (xx >= w) break;
+        if (px < 0 || px >= kScreenWidth) continue;
+        const unsigned bit = 7 - k;
+        const auto colour = static_cast<uint8_t>(((blue >> bit) & 1) | (((red >> bit) & 1) << 1) |
+                                                 (((green >> bit) & 1) << 2));
+        uint8_t& p = line[px];
+        switch (mode) {
+          case 0: p = colour; break;                               // PSET
+          case 1: p = static_cast<uint8_t>(~colour & 7); break;    // PRESET
+          case 2: p = static_cast<uint8_t>(p | colour); break;     // OR
+          case 3: p = static_cast<uint8_t>(p & colour); break;     // AND
+          default: p = static_cast<uint8_t>(p ^ colour); break;    // XOR
+        }
       }
     }
   }
@@ -500,12 +514,8 @@ void Machine::WritePort(int port, int value) {
 // ---------------------------------------------------------------- composition
 
 bool Machine::HasVisibleBlink() const {
-  for (const TextCell& cell : text_) {
-    if ((cell.attribute & (attr::kShown | attr::kBlink)) == (attr::kShown | attr::kBlink)) {
-      return true;
-    }
-  }
-  return false;
+  if (!drawn_valid_) RebuildDrawnCells();
+  return any_visible_blink_;
 }
 
 namespace {
@@ -556,6 +566,39 @@ const RowMasks kRowMasks;
 
 }  // namespace
 
+void Machine::RebuildDrawnCells() const {
+  drawn_.clear();
+  any_visible_blink_ = false;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const TextCell& cell = text_[row * kTextColumns + column];
+      const uint8_t a = cell.attribute;
+      if (!(a & attr::kShown)) continue;
+      uint64_t g0, g1;
+      std::memcpy(&g0, cell.glyph.data(), 8);
+      std::memcpy(&g1, cell.glyph.data() + 8, 8);
+      const bool has_glyph = g0 != 0 || g1 != 0;
+      const bool lines = a & (attr::kUnderline | attr::kVerticalLine);
+      const bool reverse = a & attr::kReverse;
+      if (!reverse && !lines && !has_glyph) continue;  // a plain blank lets the graphics show
+      DrawnCell d;
+      d.offset = static_cast<uint32_t>(row * kCellHeight * kScreenWidth + column * kCellWidth);
+      d.colour = 0x0101010101010101ull * static_cast<uint64_t>(attr::ColourOf(a));
+      d.reverse = reverse;
+      d.blink = (a & attr::kBlink) && has_glyph;
+      d.glyph = cell.glyph;
+      d.lines.fill(0);
+      if (a & attr::kUnderline) d.lines[kCellHeight - 1] = 0xFF;
+      if (a & attr::kVerticalLine) {
+        for (auto& b : d.lines) b |= 0x80;
+      }
+      any_visible_blink_ = any_visible_blink_ || d.blink;
+      drawn_.push_back(d);
+    }
+  }
+  drawn_valid_ = true;
+}
+
 void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
   const int shown = ShownPage();
   if (shown >= 0) {
@@ -563,59 +606,22 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
   } else {
     frame.pixels.fill(0);
   }
+  if (!drawn_valid_) RebuildDrawnCells();
   const bool blink_hidden = BlinkHidden(now_micros);
-  // Row by row of text: first the cells that put pixels on the screen, then their pixels,
-  // one raster line at a time so that writes run along memory.
-  struct Drawn {
-    int column;
-    uint64_t colour;
-    bool reverse;
-    std::array<uint8_t, kCellHeight> bits;
-  };
-  std::array<Drawn, kTextColumns> drawn;
-  for (int row = 0; row < kTextRows; ++row) {
-    int count = 0;
-    for (int column = 0; column < kTextColumns; ++column) {
-      const TextCell& cell = text_[row * kTextColumns + column];
-      const uint8_t a = cell.attribute;
-      if (!(a & attr::kShown)) continue;
-      const bool reverse = a & attr::kReverse;
-      const bool hide_glyph = (a & attr::kBlink) && blink_hidden;
-      uint64_t g0, g1;
-      std::memcpy(&g0, cell.glyph.data(), 8);
-      std::memcpy(&g1, cell.glyph.data() + 8, 8);
-      const bool lines = a & (attr::kUnderline | attr::kVerticalLine);
-      if (!reverse && !lines && (hide_glyph || (g0 == 0 && g1 == 0))) continue;
-      Drawn& d = drawn[count++];
-      d.column = column;
-      d.colour = 0x0101010101010101ull * static_cast<uint64_t>(attr::ColourOf(a));
-      d.reverse = reverse;
-      if (hide_glyph) {
-        d.bits.fill(0);
+  for (const DrawnCell& d : drawn_) {
+    const bool hide_glyph = d.blink && blink_hidden;
+    uint8_t* out = frame.pixels.data() + d.offset;
+    for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
+      const unsigned bits = (hide_glyph ? 0u : d.glyph[y]) | d.lines[y];
+      const uint64_t mask = kRowMasks.mask[bits];
+      uint64_t pixels;
+      if (d.reverse) {
+        pixels = d.colour & ~mask;  // the cell in its colour, the glyph in black
       } else {
-        d.bits = cell.glyph;
+        std::memcpy(&pixels, out, 8);
+        pixels = (pixels & ~mask) | (d.colour & mask);
       }
-      if (a & attr::kUnderline) d.bits[kCellHeight - 1] = 0xFF;
-      if (a & attr::kVerticalLine) {
-        for (auto& b : d.bits) b |= 0x80;
-      }
-    }
-    if (count == 0) continue;
-    uint8_t* line = frame.pixels.data() + static_cast<size_t>(row) * kCellHeight * kScreenWidth;
-    for (int y = 0; y < kCellHeight; ++y, line += kScreenWidth) {
-      for (int i = 0; i < count; ++i) {
-        const Drawn& d = drawn[i];
-        uint8_t* out = line + d.column * kCellWidth;
-        const uint64_t mask = kRowMasks.mask[d.bits[y]];
-        uint64_t pixels;
-        if (d.reverse) {
-          pixels = d.colour & ~mask;  // the cell in its colour, the glyph in black
-        } else {
-          std::memcpy(&pixels, out, 8);
-          pixels = (pixels & ~mask) | (d.colour & mask);
-        }
-        std::memcpy(out, &pixels, 8);
-      }
+      std::memcpy(out, &pixels, 8);
     }
   }
 }

@@ -146,6 +146,8 @@ class Machine {
   void Pump();
   void PresentIfDue(bool force);
   bool HasVisibleBlink() const;
+  // The cells that put pixels on the screen, kept until the text plane changes.
+  void RebuildDrawnCells() const;
   int64_t NextBlinkChange(int64_t now) const;
   void SetPixel(int x, int y, int colour);
   void ClearText();
@@ -170,6 +172,16 @@ class Machine {
   int port68_ = 0;
 
   std::mt19937 random_;
+
+  struct DrawnCell {
+    uint32_t offset;  // of the cell's top-left pixel in the frame
+    uint64_t colour;  // the colour in all eight bytes
+    bool reverse, blink;
+    std::array<uint8_t, kCellHeight> glyph, lines;
+  };
+  mutable std::vector<DrawnCell> drawn_;
+  mutable bool drawn_valid_ = false;
+  mutable bool any_visible_blink_ = false;
 
   bool dirty_ = true;
   int64_t last_present_ = INT64_MIN / 2;

@@ -1,12 +1,12 @@
 // The program: start-up, the main loop, the f·1 quit trap, restart and termination.
 #pragma once
 
+#include <functional>
+
 #include "display/machine.h"
 #include "shell/state.h"
 
 namespace aromatics {
-
-#include <functional>
 
 // Runs the program on the machine until it terminates; returns the exit code (0).
 // A restart builds a fresh state and runs start-up again.
