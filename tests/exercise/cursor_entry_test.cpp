@@ -68,7 +68,7 @@ TEST_F(CursorEntryTest, LeavingAnEmptyPositionRestoresTheVertexPixel) {
 }
 
 TEST_F(CursorEntryTest, LeavingAFilledPositionKeepsItsStubButNotItsBox) {
-  f.s.exercise.I_S = "3";
+  f.s.exercise.I_S = std::string(1, '3');  // (a literal trips a false -Wrestrict in GCC 12)
   EnterSubstituent(f.s, f.m);
   CursorNext(f.s, f.m);
   for (int y = 137; y <= 144; ++y) EXPECT_EQ(f.Pixel(174, y), 6) << y;
