@@ -17,6 +17,20 @@ namespace {
 constexpr std::array<uint8_t, kCellHeight> kMissingGlyph = {
     0x00, 0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00, 0x00, 0x00};
 
+// For each byte of eight pixel bits, the eight pixels as a byte mask (0xFF where the glyph is set),
+// leftmost pixel first in memory.
+struct RowMasks {
+  std::array<uint64_t, 256> mask{};
+  RowMasks() {
+    for (int bits = 0; bits < 256; ++bits) {
+      uint8_t bytes[8];
+      for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
+      std::memcpy(&mask[bits], bytes, 8);
+    }
+  }
+};
+const RowMasks kRowMasks;
+
 }  // namespace
 
 Machine::Machine(Host& host) : host_(host), random_(0) {}
@@ -462,6 +476,20 @@ void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, int mode) 
       const unsigned blue = BufferByte(buffer, index);
       const unsigned red = BufferByte(buffer, plane_bytes + index);
       const unsigned green = BufferByte(buffer, 2 * plane_bytes + index);
+      const int first = left + static_cast<int>(b) * 8;
+      if (mode == 4 && static_cast<int>(b) * 8 + 8 <= w && first >= 0 &&
+          first + 8 <= kScreenWidth) {
+        // Eight whole pixels on the screen: all colour numbers at once.
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        const uint64_t colours = (kRowMasks.mask[blue] & kOnes) |
+                                 ((kRowMasks.mask[red] & kOnes) << 1) |
+                                 ((kRowMasks.mask[green] & kOnes) << 2);
+        uint64_t pixels;
+        std::memcpy(&pixels, line + first, 8);
+        pixels ^= colours;
+        std::memcpy(line + first, &pixels, 8);
+        continue;
+      }
       for (int k = 0; k < 8; ++k) {
         const int xx = static_cast<int>(b) * 8 + k;
         const int px = left + xx;
@@ -550,19 +578,6 @@ void Machine::ComposeFrame(Frame& frame) const { ComposeFrame(frame, host_.NowMi
 
 namespace {
 
-// For each glyph row byte, the eight pixels as a byte mask (0xFF where the glyph is set),
-// leftmost pixel first in memory.
-struct RowMasks {
-  std::array<uint64_t, 256> mask{};
-  RowMasks() {
-    for (int bits = 0; bits < 256; ++bits) {
-      uint8_t bytes[8];
-      for (int x = 0; x < 8; ++x) bytes[x] = (bits & (0x80 >> x)) ? 0xFF : 0x00;
-      std::memcpy(&mask[bits], bytes, 8);
-    }
-  }
-};
-const RowMasks kRowMasks;
 
 }  // namespace
 
