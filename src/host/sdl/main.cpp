@@ -1,5 +1,6 @@
 // The program's entry point: the machine on the desktop host.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "display/machine.h"
@@ -14,5 +15,11 @@ int main() {
     return 1;
   }
   aromatics::Machine machine(host);
-  return aromatics::RunProgram(machine);
+  try {
+    return aromatics::RunProgram(machine);
+  } catch (const std::exception& e) {
+    // A fault of the program itself (a state its own flow never reaches): say so and stop.
+    std::fprintf(stderr, "aromatics: program error: %s\n", e.what());
+    return 70;
+  }
 }
