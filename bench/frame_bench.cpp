@@ -4,19 +4,10 @@
 #include <cstring>
 
 #include "display/machine.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {
-
-// A host that never waits: the screen is set up directly.
-class StillHost : public Host {
- public:
-  bool PumpInput(Keyboard&) override { return true; }
-  int64_t NowMicros() override { return 0; }
-  WallClock WallClockNow() override { return {}; }
-  void WaitUntil(int64_t, WaitReason) override {}
-  void Present(const Frame&) override {}
-};
 
 // A busy exercise-like screen: a ring and boxes on page 0, a dozen text rows, highlights.
 void FillScreen(Machine& m) {
@@ -36,7 +27,7 @@ void FillScreen(Machine& m) {
 }
 
 void BM_ComposeFrame(benchmark::State& state) {
-  StillHost host;
+  testing::FakeHost host;
   Machine m(host);
   FillScreen(m);
   Frame frame;
@@ -51,7 +42,7 @@ BENCHMARK(BM_ComposeFrame);
 
 // The same screen when the text plane changed since the last frame (one cell each time).
 void BM_ComposeAfterTextChange(benchmark::State& state) {
-  StillHost host;
+  testing::FakeHost host;
   Machine m(host);
   FillScreen(m);
   Frame frame;
@@ -67,7 +58,7 @@ void BM_ComposeAfterTextChange(benchmark::State& state) {
 BENCHMARK(BM_ComposeAfterTextChange);
 
 void BM_ComposeBlankText(benchmark::State& state) {
-  StillHost host;
+  testing::FakeHost host;
   Machine m(host);
   Frame frame;
   for (auto _ : state) {
@@ -79,7 +70,7 @@ void BM_ComposeBlankText(benchmark::State& state) {
 BENCHMARK(BM_ComposeBlankText);
 
 void BM_MemcpyFrame(benchmark::State& state) {
-  StillHost host;
+  testing::FakeHost host;
   Machine m(host);
   FillScreen(m);
   Frame frame;

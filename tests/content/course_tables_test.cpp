@@ -129,7 +129,7 @@ TEST_F(CourseTables, LeavesTheReadPositionAtTheCountOfRecordOne) {
 // Reading the tables runs through step boundaries: an f·1 pressed before loading is served
 // before the first table item is read, and once it is declined the loading goes on.
 TEST(CourseTablesSteps, PendingQuitRequestIsServedBeforeTheFirstItem) {
-  testing::StillHost host;
+  testing::FakeHost host;
   Machine machine(host);
   State s;
   for (int i = 0; i < 12; ++i) s.content.reader.ReadText();

@@ -2,20 +2,10 @@
 #pragma once
 
 #include "content/content.h"
-#include "display/host.h"
 #include "display/machine.h"
+#include "support/fake_host.h"
 
 namespace aromatics::testing {
-
-// A host with nothing to deliver: time stands still, nothing is shown.
-class StillHost : public Host {
- public:
-  bool PumpInput(Keyboard&) override { return true; }
-  int64_t NowMicros() override { return 0; }
-  WallClock WallClockNow() override { return {}; }
-  void WaitUntil(int64_t, WaitReason) override {}
-  void Present(const Frame&) override {}
-};
 
 // Reads the six title codes and six introduction lines, then runs LoadCourseTables.
 struct LoadedCourse {
@@ -25,7 +15,7 @@ struct LoadedCourse {
     LoadCourseTables(s, machine);
   }
 
-  StillHost host;
+  FakeHost host;
   Machine machine{host};
   State s;
 };

@@ -2,7 +2,7 @@
 // image capture and paste, kanji.
 #include <gtest/gtest.h>
 
-#include "display/fake_host.h"
+#include "support/fake_host.h"
 #include "display/font.h"
 #include "display/machine.h"
 

@@ -3,7 +3,7 @@
 
 #include "display/font.h"
 #include "display/machine.h"
-#include "display/fake_host.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {

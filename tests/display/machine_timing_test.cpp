@@ -2,7 +2,7 @@
 // restart and termination.
 #include <gtest/gtest.h>
 
-#include "display/fake_host.h"
+#include "support/fake_host.h"
 #include "display/machine.h"
 
 namespace aromatics {

@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/temp_dir.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {
@@ -21,17 +22,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class NoHost : public Host {
- public:
-  bool PumpInput(Keyboard&) override { return true; }
-  int64_t NowMicros() override { return 0; }
-  WallClock WallClockNow() override { return {}; }
-  void WaitUntil(int64_t, WaitReason) override {}
-  void Present(const Frame&) override {}
-};
-
 TEST(TextDump, RowsKeepTheirColumnsAttributesAndTheStateLine) {
-  NoHost host;
+  testing::FakeHost host;
   Machine m(host);
   m.SetTextCursor(0, 2);
   m.PutText("A漢B", false);
@@ -58,7 +50,7 @@ TEST(TextDump, RowsKeepTheirColumnsAttributesAndTheStateLine) {
 }
 
 TEST(TextDump, CellsTextTakesAFullWidthCharacterOnceFromEitherHalf) {
-  NoHost host;
+  testing::FakeHost host;
   Machine m(host);
   m.PutText("x漢y", false);
   EXPECT_EQ(CellsText(m, 0, 0, 4), "x漢y");

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "display/fake_host.h"
+#include "support/fake_host.h"
 #include "shell/idioms.h"
 
 namespace aromatics {

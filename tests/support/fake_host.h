@@ -1,4 +1,4 @@
-// A minimal host for machine tests: a clock that jumps to each deadline, key events at set times.
+// A minimal host for unit tests and benchmarks: a clock that jumps to each deadline, key events at set times.
 #pragma once
 
 #include <functional>
