@@ -601,11 +601,12 @@ void Machine::RebuildDrawnCells() const {
       d.colour = 0x0101010101010101ull * static_cast<uint64_t>(attr::ColourOf(a));
       d.reverse = reverse;
       d.blink = (a & attr::kBlink) && has_glyph;
-      d.glyph = cell.glyph;
-      d.lines.fill(0);
-      if (a & attr::kUnderline) d.lines[kCellHeight - 1] = 0xFF;
-      if (a & attr::kVerticalLine) {
-        for (auto& b : d.lines) b |= 0x80;
+      for (int y = 0; y < kCellHeight; ++y) {
+        unsigned lines = 0;
+        if ((a & attr::kUnderline) && y == kCellHeight - 1) lines = 0xFF;
+        if (a & attr::kVerticalLine) lines |= 0x80;
+        d.masks[y] = kRowMasks.mask[cell.glyph[y] | lines];
+        d.hidden_masks[y] = kRowMasks.mask[lines];
       }
       any_visible_blink_ = any_visible_blink_ || d.blink;
       drawn_.push_back(d);
@@ -615,28 +616,40 @@ void Machine::RebuildDrawnCells() const {
 }
 
 void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
-  const int shown = ShownPage();
-  if (shown >= 0) {
-    std::memcpy(frame.pixels.data(), pages_[shown].data(), frame.pixels.size());
-  } else {
-    frame.pixels.fill(0);
-  }
   if (!drawn_valid_) RebuildDrawnCells();
+  const int shown = ShownPage();
   const bool blink_hidden = BlinkHidden(now_micros);
-  for (const DrawnCell& d : drawn_) {
-    const bool hide_glyph = d.blink && blink_hidden;
-    uint8_t* out = frame.pixels.data() + d.offset;
-    for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
-      const unsigned bits = (hide_glyph ? 0u : d.glyph[y]) | d.lines[y];
-      const uint64_t mask = kRowMasks.mask[bits];
-      uint64_t pixels;
+  // One band of sixteen raster lines (a text row) at a time: the page's band is copied, then
+  // the row's cells are drawn over it while the band is still in the cache.
+  constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
+  auto cell = drawn_.begin();
+  for (int row = 0; row < kTextRows; ++row) {
+    uint8_t* band = frame.pixels.data() + row * kBandBytes;
+    if (shown >= 0) {
+      std::memcpy(band, pages_[shown].data() + row * kBandBytes, kBandBytes);
+    } else {
+      std::memset(band, 0, kBandBytes);
+    }
+    const uint32_t band_end = static_cast<uint32_t>((row + 1) * kBandBytes);
+    for (; cell != drawn_.end() && cell->offset < band_end; ++cell) {
+      const DrawnCell& d = *cell;
+      const std::array<uint64_t, kCellHeight>& masks =
+          d.blink && blink_hidden ? d.hidden_masks : d.masks;
+      uint8_t* out = frame.pixels.data() + d.offset;
       if (d.reverse) {
-        pixels = d.colour & ~mask;  // the cell in its colour, the glyph in black
+        // The cell in its colour, the glyph in black.
+        for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
+          const uint64_t pixels = d.colour & ~masks[y];
+          std::memcpy(out, &pixels, 8);
+        }
       } else {
-        std::memcpy(&pixels, out, 8);
-        pixels = (pixels & ~mask) | (d.colour & mask);
+        for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
+          uint64_t pixels;
+          std::memcpy(&pixels, out, 8);
+          pixels = (pixels & ~masks[y]) | (d.colour & masks[y]);
+          std::memcpy(out, &pixels, 8);
+        }
       }
-      std::memcpy(out, &pixels, 8);
     }
   }
 }

@@ -177,7 +177,9 @@ class Machine {
     uint32_t offset;  // of the cell's top-left pixel in the frame
     uint64_t colour;  // the colour in all eight bytes
     bool reverse, blink;
-    std::array<uint8_t, kCellHeight> glyph, lines;
+    // Per raster line, the eight pixels that take the colour (0xFF bytes), with the glyph
+    // and with it hidden by blinking.
+    std::array<uint64_t, kCellHeight> masks, hidden_masks;
   };
   mutable std::vector<DrawnCell> drawn_;
   mutable bool drawn_valid_ = false;
