@@ -15,6 +15,7 @@ struct MainKey {
 };
 
 // The main block of a JIS keyboard: unshifted, shifted and kana characters.
+// clang-format off
 constexpr MainKey kMainKeys[] = {
     {Pc98Key::Digit1, '1', '!', U'ﾇ'},      {Pc98Key::Digit2, '2', '"', U'ﾌ'},
     {Pc98Key::Digit3, '3', '#', U'ｱ'},      {Pc98Key::Digit4, '4', '$', U'ｳ'},
@@ -41,6 +42,7 @@ constexpr MainKey kMainKeys[] = {
     {Pc98Key::Comma, ',', '<', U'ﾈ'},       {Pc98Key::Period, '.', '>', U'ﾙ'},
     {Pc98Key::Slash, '/', '?', U'ﾒ'},       {Pc98Key::Underscore, '_', '_', U'ﾛ'},
 };
+// clang-format on
 
 const MainKey* FindMainKey(Pc98Key key) {
   for (const auto& k : kMainKeys) {
@@ -49,11 +51,15 @@ const MainKey* FindMainKey(Pc98Key key) {
   return nullptr;
 }
 
-bool IsLock(Pc98Key key) { return key == Pc98Key::Caps || key == Pc98Key::Kana; }
+bool IsLock(Pc98Key key) {
+  return key == Pc98Key::Caps || key == Pc98Key::Kana;
+}
 
 }  // namespace
 
-Keyboard::Keyboard() { Reset(); }
+Keyboard::Keyboard() {
+  Reset();
+}
 
 void Keyboard::Reset() {
   rows_.fill(0xFF);
@@ -81,28 +87,50 @@ std::string Keyboard::CharacterFor(Pc98Key key) const {
   const int code = static_cast<int>(key);
   if (code <= static_cast<int>(K::Keypad7)) return std::string(1, static_cast<char>('0' + code));
   switch (key) {
-    case K::Keypad8: return "8";
-    case K::Keypad9: return "9";
-    case K::KeypadAsterisk: return "*";
-    case K::KeypadPlus: return "+";
-    case K::KeypadEquals: return "=";
-    case K::KeypadComma: return ",";
-    case K::KeypadPeriod: return ".";
-    case K::KeypadMinus: return "-";
-    case K::KeypadSlash: return "/";
-    case K::Return: return std::string(1, keycode::kReturn);
-    case K::Space: return std::string(1, keycode::kSpace);
-    case K::Esc: return std::string(1, keycode::kEsc);
-    case K::Tab: return std::string(1, keycode::kTab);
-    case K::Del: return std::string(1, keycode::kDel);
-    case K::Bs: return std::string(1, keycode::kBs);
-    case K::HomeClr: return std::string(1, keycode::kHomeClr);
-    case K::Help: return std::string(1, keycode::kHelp);
-    case K::Right: return std::string(1, keycode::kRight);
-    case K::Left: return std::string(1, keycode::kLeft);
-    case K::Up: return std::string(1, keycode::kUp);
-    case K::Down: return std::string(1, keycode::kDown);
-    default: return {};  // modifiers, locks, function keys, STOP, COPY, ROLL, XFER, INS
+    case K::Keypad8:
+      return "8";
+    case K::Keypad9:
+      return "9";
+    case K::KeypadAsterisk:
+      return "*";
+    case K::KeypadPlus:
+      return "+";
+    case K::KeypadEquals:
+      return "=";
+    case K::KeypadComma:
+      return ",";
+    case K::KeypadPeriod:
+      return ".";
+    case K::KeypadMinus:
+      return "-";
+    case K::KeypadSlash:
+      return "/";
+    case K::Return:
+      return std::string(1, keycode::kReturn);
+    case K::Space:
+      return std::string(1, keycode::kSpace);
+    case K::Esc:
+      return std::string(1, keycode::kEsc);
+    case K::Tab:
+      return std::string(1, keycode::kTab);
+    case K::Del:
+      return std::string(1, keycode::kDel);
+    case K::Bs:
+      return std::string(1, keycode::kBs);
+    case K::HomeClr:
+      return std::string(1, keycode::kHomeClr);
+    case K::Help:
+      return std::string(1, keycode::kHelp);
+    case K::Right:
+      return std::string(1, keycode::kRight);
+    case K::Left:
+      return std::string(1, keycode::kLeft);
+    case K::Up:
+      return std::string(1, keycode::kUp);
+    case K::Down:
+      return std::string(1, keycode::kDown);
+    default:
+      return {};  // modifiers, locks, function keys, STOP, COPY, ROLL, XFER, INS
   }
 }
 

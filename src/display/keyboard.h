@@ -1,4 +1,5 @@
-// The PC-98 keyboard model: key rows with held bits, the 16-entry character queue, locks, the f·1 trap.
+// The PC-98 keyboard model: key rows with held bits, the 16-entry character queue, locks, the f·1
+// trap.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 namespace aromatics {
 
 // Every key is named by its key row and bit: value = row * 8 + bit. A held key reads 0 in its row.
+// clang-format off
 enum class Pc98Key : uint8_t {
   // row 0
   Keypad0 = 0x00, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7,
@@ -32,12 +34,17 @@ enum class Pc98Key : uint8_t {
   // row 12
   Bs = 0x60, Xfer, F6, F7, F8, F9, F10, Ins,
 };
+// clang-format on
 
 constexpr int kKeyRows = 13;
 constexpr size_t kKeyQueueCapacity = 16;
 
-constexpr int KeyRow(Pc98Key k) { return static_cast<int>(k) >> 3; }
-constexpr int KeyBit(Pc98Key k) { return static_cast<int>(k) & 7; }
+constexpr int KeyRow(Pc98Key k) {
+  return static_cast<int>(k) >> 3;
+}
+constexpr int KeyBit(Pc98Key k) {
+  return static_cast<int>(k) & 7;
+}
 
 // Control codes delivered by the keys that have no printable character.
 namespace keycode {

@@ -342,7 +342,9 @@ bool ClipToScreen(double& x1, double& y1, double& x2, double& y2) {
   return true;
 }
 
-bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
 }  // namespace
 
@@ -500,11 +502,21 @@ void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, int mode) 
                                                  (((green >> bit) & 1) << 2));
         uint8_t& p = line[px];
         switch (mode) {
-          case 0: p = colour; break;                               // PSET
-          case 1: p = static_cast<uint8_t>(~colour & 7); break;    // PRESET
-          case 2: p = static_cast<uint8_t>(p | colour); break;     // OR
-          case 3: p = static_cast<uint8_t>(p & colour); break;     // AND
-          default: p = static_cast<uint8_t>(p ^ colour); break;    // XOR
+          case 0:
+            p = colour;
+            break;  // PSET
+          case 1:
+            p = static_cast<uint8_t>(~colour & 7);
+            break;  // PRESET
+          case 2:
+            p = static_cast<uint8_t>(p | colour);
+            break;  // OR
+          case 3:
+            p = static_cast<uint8_t>(p & colour);
+            break;  // AND
+          default:
+            p = static_cast<uint8_t>(p ^ colour);
+            break;  // XOR
         }
       }
     }
@@ -574,12 +586,11 @@ void Machine::PresentIfDue(bool force) {
   last_blink_hidden_ = hidden;
 }
 
-void Machine::ComposeFrame(Frame& frame) const { ComposeFrame(frame, host_.NowMicros()); }
+void Machine::ComposeFrame(Frame& frame) const {
+  ComposeFrame(frame, host_.NowMicros());
+}
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void Machine::RebuildDrawnCells() const {
   drawn_.clear();

@@ -34,8 +34,12 @@ constexpr int64_t kPresentIntervalMicros = 16'667;
 namespace attr {
 constexpr uint8_t kShown = 0x01, kBlink = 0x02, kReverse = 0x04, kUnderline = 0x08,
                   kVerticalLine = 0x10;
-constexpr int ColourOf(uint8_t a) { return a >> 5; }
-constexpr uint8_t ForColour(int colour) { return static_cast<uint8_t>(colour * 32 + 1); }
+constexpr int ColourOf(uint8_t a) {
+  return a >> 5;
+}
+constexpr uint8_t ForColour(int colour) {
+  return static_cast<uint8_t>(colour * 32 + 1);
+}
 }  // namespace attr
 
 // One cell of the text plane. A full-width character fills two cells: the left half and the

@@ -75,7 +75,9 @@ std::string EncodeUtf8(char32_t cp) {
   return s;
 }
 
-bool IsHalfWidth(char32_t cp) { return cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F); }
+bool IsHalfWidth(char32_t cp) {
+  return cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F);
+}
 
 int TextColumns(std::string_view text) {
   int columns = 0;
@@ -132,9 +134,13 @@ int CountWideChars(std::string_view text) {
   return count;
 }
 
-int CharCount(std::string_view text) { return static_cast<int>(DecodeUtf8(text).size()); }
+int CharCount(std::string_view text) {
+  return static_cast<int>(DecodeUtf8(text).size());
+}
 
-std::string CharAt(std::string_view text, int n) { return Mid(text, n, 1); }
+std::string CharAt(std::string_view text, int n) {
+  return Mid(text, n, 1);
+}
 
 std::string Mid(std::string_view text, int first, int count) {
   const auto cps = DecodeUtf8(text);
@@ -154,10 +160,14 @@ float TextValue(std::string_view text) {
     for (i += 2; i < text.size(); ++i) {
       const char c = text[i];
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else break;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else
+        break;
       value = value * 16 + digit;
       if (value > 0xFFFFFF) break;
     }

@@ -35,8 +35,12 @@ void ClearMessageLine(Machine& m) {
   m.PutText(std::string(70, ' '), true);
 }
 
-bool IsYesKey(const std::string& key) { return key == "Y" || key == "y" || key == "ﾝ"; }
-bool IsNoKey(const std::string& key) { return key == "N" || key == "n" || key == "ﾐ"; }
+bool IsYesKey(const std::string& key) {
+  return key == "Y" || key == "y" || key == "ﾝ";
+}
+bool IsNoKey(const std::string& key) {
+  return key == "N" || key == "n" || key == "ﾐ";
+}
 
 namespace held {
 bool Right(Machine& m) {
@@ -63,9 +67,15 @@ bool Help(Machine& m) {
   const int r = m.KeyRowState(10);
   return r == 0xF7 || r == 0x77;
 }
-bool Space(Machine& m) { return m.KeyRowState(9) == 0xBF; }
-bool Esc(Machine& m) { return m.KeyRowState(9) == 0x7F; }
-bool Return(Machine& m) { return m.KeyRowState(1) == 0x7F; }
+bool Space(Machine& m) {
+  return m.KeyRowState(9) == 0xBF;
+}
+bool Esc(Machine& m) {
+  return m.KeyRowState(9) == 0x7F;
+}
+bool Return(Machine& m) {
+  return m.KeyRowState(1) == 0x7F;
+}
 }  // namespace held
 
 }  // namespace aromatics

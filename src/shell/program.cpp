@@ -57,7 +57,9 @@ void OpeningAndProblems(State& s, Machine& m) {
 
 }  // namespace
 
-int RunProgram(Machine& m) { return RunShell(m, OpeningAndProblems); }
+int RunProgram(Machine& m) {
+  return RunShell(m, OpeningAndProblems);
+}
 
 int RunShell(Machine& m, const std::function<void(State&, Machine&)>& routine) {
   for (;;) {

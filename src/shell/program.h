@@ -13,7 +13,8 @@ namespace aromatics {
 int RunProgram(Machine& m);
 
 // The frame RunProgram is built on: for every run a fresh state, start-up steps 1..4 with the
-// quit trap bound to that state, then `routine`; Restart runs it all again; Terminate, or the routine returning, ends it.
+// quit trap bound to that state, then `routine`; Restart runs it all again; Terminate, or the
+// routine returning, ends it.
 int RunShell(Machine& m, const std::function<void(State&, Machine&)>& routine);
 
 // Start-up steps 1..4 on a fresh state: console, both pages blank, tables declared, trap armed.

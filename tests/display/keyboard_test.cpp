@@ -14,17 +14,17 @@ TEST(Keyboard, CharactersDeliveredByKeys) {
     bool shift, caps, kana;
     const char* ch;
   } cases[] = {
-      {K::Digit5, false, false, false, "5"}, {K::Keypad5, false, false, false, "5"},
-      {K::Y, false, false, false, "y"},      {K::Y, true, false, false, "Y"},
-      {K::Y, false, true, false, "Y"},       {K::Y, true, true, false, "y"},
-      {K::Y, false, false, true, "ﾝ"},       {K::N, false, false, true, "ﾐ"},
-      {K::Keypad5, false, false, true, "5"}, {K::Digit5, false, false, true, "5"},
-      {K::Period, false, false, true, "."},  {K::Return, false, false, false, "\r"},
-      {K::Space, false, false, false, " "},  {K::Esc, false, false, false, "\x1b"},
-      {K::Del, false, false, false, "\x7f"}, {K::Right, false, false, false, "\x1c"},
+      {K::Digit5, false, false, false, "5"},  {K::Keypad5, false, false, false, "5"},
+      {K::Y, false, false, false, "y"},       {K::Y, true, false, false, "Y"},
+      {K::Y, false, true, false, "Y"},        {K::Y, true, true, false, "y"},
+      {K::Y, false, false, true, "ﾝ"},        {K::N, false, false, true, "ﾐ"},
+      {K::Keypad5, false, false, true, "5"},  {K::Digit5, false, false, true, "5"},
+      {K::Period, false, false, true, "."},   {K::Return, false, false, false, "\r"},
+      {K::Space, false, false, false, " "},   {K::Esc, false, false, false, "\x1b"},
+      {K::Del, false, false, false, "\x7f"},  {K::Right, false, false, false, "\x1c"},
       {K::Left, false, false, false, "\x1d"}, {K::Up, false, false, false, "\x1e"},
       {K::Down, false, false, false, "\x1f"}, {K::Shift, false, false, false, ""},
-      {K::F2, false, false, false, ""},      {K::Stop, false, false, false, ""},
+      {K::F2, false, false, false, ""},       {K::Stop, false, false, false, ""},
   };
   for (const auto& c : cases) {
     Keyboard kb;

@@ -2,9 +2,9 @@
 // image capture and paste, kanji.
 #include <gtest/gtest.h>
 
-#include "support/fake_host.h"
 #include "display/font.h"
 #include "display/machine.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {

@@ -2,8 +2,8 @@
 // restart and termination.
 #include <gtest/gtest.h>
 
-#include "support/fake_host.h"
 #include "display/machine.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "support/fake_host.h"
 #include "shell/idioms.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {
@@ -15,15 +15,24 @@ enum HeldTest { kRight, kUp, kDel, kLeft, kDown, kHelp, kSpace, kEsc, kReturn };
 
 bool RunHeldTest(HeldTest t, Machine& m) {
   switch (t) {
-    case kRight: return held::Right(m);
-    case kUp: return held::Up(m);
-    case kDel: return held::Del(m);
-    case kLeft: return held::Left(m);
-    case kDown: return held::Down(m);
-    case kHelp: return held::Help(m);
-    case kSpace: return held::Space(m);
-    case kEsc: return held::Esc(m);
-    case kReturn: return held::Return(m);
+    case kRight:
+      return held::Right(m);
+    case kUp:
+      return held::Up(m);
+    case kDel:
+      return held::Del(m);
+    case kLeft:
+      return held::Left(m);
+    case kDown:
+      return held::Down(m);
+    case kHelp:
+      return held::Help(m);
+    case kSpace:
+      return held::Space(m);
+    case kEsc:
+      return held::Esc(m);
+    case kReturn:
+      return held::Return(m);
   }
   return false;
 }
@@ -114,7 +123,8 @@ TEST(Highlight, ArgumentsAreKeptAndGiveHiTimesSixteenPlusLo) {
   HighlightCells(args, m, 32, 23, 23, 6, 5);
   EXPECT_EQ(args.KKX1, 32);
   EXPECT_EQ(args.KKX3, 23);
-  for (int c = 0; c < 80; ++c) EXPECT_EQ(m.CellAt(c, 23).attribute, c >= 23 && c < 55 ? 0x65 : 0xE1);
+  for (int c = 0; c < 80; ++c)
+    EXPECT_EQ(m.CellAt(c, 23).attribute, c >= 23 && c < 55 ? 0x65 : 0xE1);
   args.KKX2 = 2;
   HighlightCells(args, m);  // the same call again on another row
   EXPECT_EQ(m.CellAt(23, 2).attribute, 0x65);

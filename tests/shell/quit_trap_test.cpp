@@ -31,9 +31,8 @@ bool QuestionShown(const Scenario& s) {
 TEST(QuitTrap, QuestionLooksAsItShould) {
   Scenario s;
   s.Wait().Press(K::F1).Wait().Shot("quit").Tap(K::Y);
-  const int exit_code = s.Run([](Machine& m) {
-    return RunShell(m, [](State&, Machine& mm) { AwaitKey(mm); });
-  });
+  const int exit_code =
+      s.Run([](Machine& m) { return RunShell(m, [](State&, Machine& mm) { AwaitKey(mm); }); });
   EXPECT_EQ(exit_code, 0);
   const Shot& shot = s.ShotNamed("quit");
   ExpectMatchesGolden(shot.text, "shell/quit-question.txt");
@@ -166,9 +165,8 @@ TEST(QuitTrap, OtherKeysDoNothingWhileTheQuestionIsShown) {
   for (K k : {K::A, K::Return, K::Space, K::Esc, K::Digit1, K::Help, K::Del, K::Right}) s.Tap(k);
   s.Lock(K::Kana, true).Tap(K::K).Lock(K::Kana, false);  // ﾉ is no answer
   s.Call([&](Machine&) { EXPECT_TRUE(QuestionShown(s)); });
-  const int exit_code = s.Run([](Machine& m) {
-    return RunShell(m, [](State&, Machine& mm) { AwaitKey(mm); });
-  });
+  const int exit_code =
+      s.Run([](Machine& m) { return RunShell(m, [](State&, Machine& mm) { AwaitKey(mm); }); });
   EXPECT_EQ(exit_code, Scenario::kExhausted);
 }
 

@@ -1,4 +1,5 @@
-// A minimal host for unit tests and benchmarks: a clock that jumps to each deadline, key events at set times.
+// A minimal host for unit tests and benchmarks: a clock that jumps to each deadline, key events at
+// set times.
 #pragma once
 
 #include <functional>
