@@ -89,7 +89,7 @@ TEST_F(CursorEntryTest, FormulaPlacementAtEveryPosition) {
   const EntryCase cases[] = {
       {1, 1, 21, 7, "ＣＨ3      "},  {2, 1, 32, 11, "ＣＨ3      "}, {3, 9, 32, 16, "ＣＨＯ     "},
       {4, 6, 21, 20, "ＯＣＯＣＨ3"}, {5, 1, 1, 16, "      Ｈ3Ｃ"},  {6, 7, 1, 11, "Ｈ3ＣＯＯＣ"},
-      {5, 8, 1, 16, "    Ｈ3ＯＳ"},  {6, 2, 1, 11, "       ＨＯ"},
+      {5, 8, 1, 16, "    ＨＯ3Ｓ"},  {6, 2, 1, 11, "       ＨＯ"},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "position " << c.position << " digit " << c.digit);

@@ -1,4 +1,5 @@
-// Golden screens of the exercise: the hint, the wrong and the correct answer, the answer shown.
+// Golden screens of the exercise: formulas on the left of the ring, the hint, the wrong and the
+// correct answer, the answer shown.
 #include <gtest/gtest.h>
 
 #include "exercise/exercise.h"
@@ -31,6 +32,17 @@ TEST(ExerciseGolden, WrongAnswer) {
                     ScriptAction::Call([&](Machine& m) { ExpectGolden(m, "exercise-wrong"); })});
   GradeAnswer(f.s, f.m);
   EXPECT_TRUE(f.host.ScriptDone());
+}
+
+TEST(ExerciseGolden, LeftPositionsShowTheGroupBondedOnItsRight) {
+  ExerciseFixture f;
+  f.StartProblem(12, 3, 10);  // acetylsalicylic acid, being entered on the left of the ring
+  f.Type(1, 3);
+  f.Type(6, 6);  // the widest formula fills the field up to the bond
+  f.Type(5, 8);  // a narrower one ends at the bond too
+  f.s.exercise.KNUM = 5;
+  DrawCursor(f.s, f.m);
+  ExpectGolden(f.m, "exercise-left-positions");
 }
 
 TEST(ExerciseGolden, CorrectAnswerShowsTheStoredArrangement) {
