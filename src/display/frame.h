@@ -9,6 +9,14 @@ namespace aromatics {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 
+// A rectangle of the screen in pixels.
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+constexpr Rect kWholeScreen = {0, 0, kScreenWidth, kScreenHeight};
+
 struct Frame {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * kScreenWidth + x]; }

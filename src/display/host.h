@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "display/frame.h"
 #include "display/keyboard.h"
@@ -26,8 +27,10 @@ class Host {
   virtual WallClock WallClockNow() = 0;
   // Sleeps until the deadline (monotonic µs) or until input arrives, whichever is first.
   virtual void WaitUntil(int64_t deadline_micros, WaitReason reason) = 0;
-  // Shows a newly composed frame.
-  virtual void Present(const Frame& frame) = 0;
+  // Shows a newly composed frame. `changed` lists the rectangles (disjoint, on the screen) where it
+  // differs from the frame presented before; the first present names the whole screen. The frame
+  // is only valid during the call.
+  virtual void Present(const Frame& frame, std::span<const Rect> changed) = 0;
 };
 
 }  // namespace aromatics

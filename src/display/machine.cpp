@@ -580,7 +580,7 @@ void Machine::PresentIfDue(bool force) {
   if (!force && !dirty_ && !blink_changed) return;
   if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;
   ComposeFrame(frame_, now);
-  host_.Present(frame_);
+  host_.Present(frame_, std::span<const Rect>(&kWholeScreen, 1));
   dirty_ = false;
   last_present_ = now;
   last_blink_hidden_ = hidden;

@@ -20,13 +20,13 @@ namespace {
 // (row 23, columns 23..54: magenta cells with dark characters).
 class WatchingHost : public SdlHost {
  public:
-  void Present(const Frame& frame) override {
+  void Present(const Frame& frame, std::span<const Rect> changed) override {
     int magenta = 0;
     for (int y = 23 * kCellHeight; y < 24 * kCellHeight; ++y) {
       for (int x = 23 * kCellWidth; x < 55 * kCellWidth; ++x) magenta += frame.At(x, y) == 3;
     }
     if (magenta > 32 * kCellWidth * kCellHeight / 2) question_shown = true;
-    SdlHost::Present(frame);
+    SdlHost::Present(frame, changed);
   }
   bool question_shown = false;
 };
@@ -108,7 +108,7 @@ TEST(NoDisplayTest, OpenFailsWithOneLineNamingTheReason) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     Keyboard keyboard;
     EXPECT_TRUE(host.PumpInput(keyboard));  // an unopened host is inert, not a crash
-    host.Present(Frame{});
+    host.Present(Frame{}, {&kWholeScreen, 1});
   }
   if (display) setenv("DISPLAY", saved_display.c_str(), 1);
   UseOffscreenVideo();

@@ -236,7 +236,7 @@ void ExpectShown(SdlHost& host, const Frame& frame, int expected_scale) {
 
 TEST_F(SdlHostTest, PresentShowsTheFrameInThePaletteAtAWholeScaleWithBlackBars) {
   const Frame frame = PatternFrame();
-  host_.Present(frame);
+  host_.Present(frame, {&kWholeScreen, 1});
   ExpectShown(host_, frame, 1);
 
   SDL_Window* window = SDL_GetWindowFromID(host_.WindowId());

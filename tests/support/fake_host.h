@@ -34,7 +34,7 @@ class FakeHost : public Host {
     if (next > now) now = next;
     if (reason == WaitReason::kKeyWait && events_.empty()) ++idle_key_waits;
   }
-  void Present(const Frame&) override { ++presents; }
+  void Present(const Frame&, std::span<const Rect>) override { ++presents; }
 
   int64_t now = 0;
   WallClock wall{10, 20, 30};

@@ -236,7 +236,7 @@ void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
   MoveClockTo(target);
 }
 
-void HeadlessHost::Present(const Frame&) {
+void HeadlessHost::Present(const Frame&, std::span<const Rect>) {
   ++presents_;
 }
 

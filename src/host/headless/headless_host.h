@@ -134,7 +134,7 @@ class HeadlessHost : public Host {
   int64_t NowMicros() override;
   WallClock WallClockNow() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
-  void Present(const Frame& frame) override;
+  void Present(const Frame& frame, std::span<const Rect> changed) override;
 
   int64_t presents() const { return presents_; }
   int64_t key_waits() const { return key_waits_; }

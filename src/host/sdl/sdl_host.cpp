@@ -337,7 +337,7 @@ void SdlHost::WaitUntil(int64_t deadline_micros, WaitReason) {
   }
 }
 
-void SdlHost::Present(const Frame& frame) {
+void SdlHost::Present(const Frame& frame, std::span<const Rect>) {
   static constexpr auto kArgb = [] {
     std::array<uint32_t, 8> argb{};
     for (size_t i = 0; i < argb.size(); ++i) argb[i] = Argb(kPalette[i]);

@@ -24,7 +24,7 @@ class SdlHost : public Host {
   int64_t NowMicros() override;
   WallClock WallClockNow() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
-  void Present(const Frame& frame) override;
+  void Present(const Frame& frame, std::span<const Rect> changed) override;
 
   // For tests: the SDL id of the window, whether it is full screen, and the picture the window
   // shows now (0xRRGGBB per pixel of the window's drawable area).
