@@ -2,7 +2,7 @@
 #pragma once
 
 #include "content/course_reader.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace aromatics {
 
@@ -10,5 +10,9 @@ namespace aromatics {
 void LoadCourseTables(State& s, Machine& m);
 // Moves the read position to record MNO and reads BLEN, BUN, KAZ, KOTOBA.
 void ReadExplanationRecord(State& s, int record);
+// A reader over the program's read position.
+inline CourseReader ReaderOf(State& s) {
+  return CourseReader(s.content.read_position);
+}
 
 }  // namespace aromatics

@@ -1,4 +1,4 @@
-// The read position over the built-in course data: items taken one at a time, front to back.
+// Reading the built-in course data: items taken one at a time, front to back, from a read position.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,12 @@ namespace aromatics {
 
 constexpr int kExplanationRecords = 20;
 
+// Reads from, and moves on, a read position kept elsewhere (the program's is in its state).
 class CourseReader {
  public:
+  // `position` is the index of the next item: 0 for the first title code.
+  explicit CourseReader(size_t& position) : position_(position) {}
+
   // The next item as a number (decimal, or hexadecimal after "&H").
   float ReadNumber();
   // The next item as a text.
@@ -25,7 +29,7 @@ class CourseReader {
   static size_t RecordStart(int n);
 
  private:
-  size_t position_ = 0;
+  size_t& position_;
 };
 
 }  // namespace aromatics

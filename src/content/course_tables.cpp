@@ -8,17 +8,18 @@ namespace aromatics {
 
 void LoadCourseTables(State& s, Machine& m) {
   ContentState& c = s.content;
+  CourseReader reader = ReaderOf(s);
   c.MMAX = 20;
   s.flow.IMON = 0;
   s.flow.TOKUTEN = 0;
   // Every item read is a step boundary, so a pending f·1 is served while the tables load.
   auto text = [&] {
     m.Step();
-    return c.reader.ReadText();
+    return reader.ReadText();
   };
   auto number = [&] {
     m.Step();
-    return c.reader.ReadNumber();
+    return reader.ReadNumber();
   };
   for (int i = 0; i <= 9; ++i) {
     c.KNAM[i] = text();
@@ -37,16 +38,17 @@ void LoadCourseTables(State& s, Machine& m) {
 void ReadExplanationRecord(State& s, int record) {
   if (record < 1 || record > kExplanationRecords) return;
   ContentState& c = s.content;
-  c.reader.SeekRecord(record);
+  CourseReader reader = ReaderOf(s);
+  reader.SeekRecord(record);
   // A line beyond a table's bound would be read and dropped; the built-in records all fit.
-  c.BLEN = c.reader.ReadNumber();
+  c.BLEN = reader.ReadNumber();
   for (int k = 1; k <= RoundToInt(c.BLEN); ++k) {
-    std::string line = c.reader.ReadText();
+    std::string line = reader.ReadText();
     if (k < static_cast<int>(c.BUN.size())) c.BUN[k] = std::move(line);
   }
-  c.KAZ = c.reader.ReadNumber();
+  c.KAZ = reader.ReadNumber();
   for (int k = 1; k <= RoundToInt(c.KAZ); ++k) {
-    std::string line = c.reader.ReadText();
+    std::string line = reader.ReadText();
     if (k < static_cast<int>(c.KOTOBA.size())) c.KOTOBA[k] = std::move(line);
   }
 }

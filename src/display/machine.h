@@ -1,5 +1,7 @@
 // The emulated PC-98-class machine: text plane with attributes, two graphics pages, keyboard,
-// clock, random numbers and pauses. Every operation is a step boundary.
+// clock, random numbers and pauses. Every operation is a step boundary. Its definition is split
+// by concern: machine.cpp (steps, restart, terminate), text_plane.cpp, waits.cpp, graphics.cpp,
+// image_planes.cpp, kanji.cpp and composition.cpp.
 #pragma once
 
 #include <array>
@@ -84,7 +86,6 @@ class Machine {
   void SetStepHook(std::function<void()> hook) { step_hook_ = std::move(hook); }
   // A step boundary: serves a waiting f·1 request now; true when the hook ran.
   bool Step();
-  bool ServingTrap() const { return serving_trap_; }
 
   // Text screen.
   void ConfigureConsole();
@@ -141,7 +142,6 @@ class Machine {
   int CursorRow() const { return cursor_row_; }
   // Composes the shown page under the text plane at the given moment (for blinking).
   void ComposeFrame(Frame& frame, int64_t now_micros) const;
-  void ComposeFrame(Frame& frame) const;
   void SetOperationLog(std::vector<OperationRecord>* log) { op_log_ = log; }
   int PortValue(int port) const { return port == 0x68 ? port68_ : 0; }
 
@@ -153,6 +153,8 @@ class Machine {
   // The cells that put pixels on the screen, kept until the text plane changes.
   void RebuildDrawnCells() const;
   int64_t NextBlinkChange(int64_t now) const;
+  // When a wait that must end by `limit` wakes: earlier for a blink change or a present due.
+  int64_t NextWake(int64_t now, int64_t limit) const;
   void SetPixel(int x, int y, int colour);
   void ClearText();
   void PutCharacter(char32_t ch);

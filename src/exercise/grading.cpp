@@ -1,6 +1,6 @@
 // Grading under the twelve symmetries of the ring, scoring, feedback and the celebration.
 #include "exercise/exercise.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 

@@ -3,7 +3,7 @@
 
 #include "exercise/exercise.h"
 #include "exercise/exercise_internal.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 

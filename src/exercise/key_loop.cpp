@@ -1,7 +1,7 @@
 // The exercise key loop: waits for a key, then runs every held-key test and the digit entry.
 #include "exercise/exercise.h"
 #include "flow/flow.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 

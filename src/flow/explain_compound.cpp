@@ -4,7 +4,7 @@
 #include "content/content.h"
 #include "display/text.h"
 #include "flow/flow.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 

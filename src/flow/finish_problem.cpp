@@ -1,7 +1,7 @@
 // The end of a problem: the RETURN prompt, or after the last compound the end of the practice.
 #include "display/text.h"
 #include "flow/flow.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 

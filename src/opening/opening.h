@@ -1,7 +1,7 @@
 // What the other subsystems may use of the opening sequence.
 #pragma once
 
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace aromatics {
 

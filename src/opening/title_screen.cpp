@@ -2,13 +2,13 @@
 #include "content/content.h"
 #include "display/text.h"
 #include "opening/opening.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 
 void TitleScreen(State& s, Machine& m) {
   OpeningState& o = s.opening;
-  CourseReader& reader = s.content.reader;
+  CourseReader reader = ReaderOf(s);
 
   // Page 0, the yellow ring, is drawn on and stays in view.
   m.SetScreen(3, 0, 0, 1);

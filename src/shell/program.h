@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "display/machine.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace aromatics {
 

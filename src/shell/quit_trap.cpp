@@ -1,7 +1,7 @@
 // The quit question that an f·1 press brings up at the next step boundary.
 #include "display/text.h"
-#include "shell/idioms.h"
 #include "shell/program.h"
+#include "state/idioms.h"
 
 namespace aromatics {
 

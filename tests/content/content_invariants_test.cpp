@@ -16,7 +16,8 @@ namespace aromatics {
 namespace {
 
 std::vector<std::string> AllItems() {
-  CourseReader reader;
+  size_t position = 0;
+  CourseReader reader(position);
   std::vector<std::string> items;
   while (reader.Position() < CourseReader::ItemCount()) items.push_back(reader.ReadText());
   return items;

@@ -14,7 +14,8 @@ TEST(CourseReader, FreshReaderGivesTitleCodesThenIntroduction) {
   const char* intro[] = {"ベンゼン環を持つ有機化合物を", "芳香族化合物という。",
                          "様々な芳香族化合物について、", "その化学式のかたちと性質を",
                          "学習し、芳香族化合物の理解",   "を深める練習をしてみよう。"};
-  CourseReader reader;
+  size_t position = 0;
+  CourseReader reader(position);
   for (float code : codes) EXPECT_EQ(reader.ReadNumber(), code);
   for (const char* line : intro) EXPECT_EQ(reader.ReadText(), line);
   EXPECT_EQ(reader.Position(), 12u);
@@ -23,7 +24,8 @@ TEST(CourseReader, FreshReaderGivesTitleCodesThenIntroduction) {
 }
 
 TEST(CourseReader, RewindReadsTheTitleCodesAgain) {
-  CourseReader reader;
+  size_t position = 0;
+  CourseReader reader(position);
   reader.SeekRecord(12);
   reader.ReadNumber();
   reader.Rewind();
@@ -32,7 +34,8 @@ TEST(CourseReader, RewindReadsTheTitleCodesAgain) {
 }
 
 TEST(CourseReader, ReadersKeepTheirOwnPosition) {
-  CourseReader a, b;
+  size_t position_a = 0, position_b = 0;
+  CourseReader a(position_a), b(position_b);
   a.ReadNumber();
   a.ReadNumber();
   EXPECT_EQ(b.ReadNumber(), 19239);
@@ -40,7 +43,8 @@ TEST(CourseReader, ReadersKeepTheirOwnPosition) {
 }
 
 TEST(CourseReader, RecordsFollowOneAnotherAndEndTheData) {
-  CourseReader reader;
+  size_t position = 0;
+  CourseReader reader(position);
   for (int n = 1; n <= kExplanationRecords; ++n) {
     SCOPED_TRACE(n);
     reader.SeekRecord(n);
@@ -58,7 +62,8 @@ TEST(CourseReader, RecordsFollowOneAnotherAndEndTheData) {
 TEST(CourseReader, SeekRecordGoesStraightToTheCountOfAnyRecordInAnyOrder) {
   // Record n's text-line count, for records 20 down to 1.
   const int counts[] = {7, 8, 6, 6, 6, 9, 11, 10, 8, 6, 10, 8, 6, 6, 8, 6, 6, 8, 8, 8};
-  CourseReader reader;
+  size_t position = 0;
+  CourseReader reader(position);
   for (int n = kExplanationRecords; n >= 1; --n) {
     reader.SeekRecord(n);
     EXPECT_EQ(reader.ReadNumber(), counts[n - 1]) << "record " << n;
@@ -67,7 +72,8 @@ TEST(CourseReader, SeekRecordGoesStraightToTheCountOfAnyRecordInAnyOrder) {
 
 TEST(CourseReader, SeekRecordOutsideTheRecordsLeavesThePositionAlone) {
   for (int n : {0, -1, 21, 1000}) {
-    CourseReader reader;
+    size_t position = 0;
+    CourseReader reader(position);
     reader.SeekRecord(3);
     reader.ReadNumber();
     const size_t before = reader.Position();
@@ -77,7 +83,8 @@ TEST(CourseReader, SeekRecordOutsideTheRecordsLeavesThePositionAlone) {
 }
 
 TEST(CourseReader, ReadingPastTheEndGivesZeroAndEmptyText) {
-  CourseReader reader;
+  size_t position = 0;
+  CourseReader reader(position);
   reader.SeekRecord(kExplanationRecords);
   while (reader.Position() < CourseReader::ItemCount()) reader.ReadText();
   EXPECT_EQ(reader.ReadNumber(), 0);

@@ -21,7 +21,7 @@ TEST_F(CourseTables, SetsTheLimitAndStartsCounterAndScoreFromZero) {
   State again;
   again.flow.IMON = 7;
   again.flow.TOKUTEN = 35;
-  again.content.reader.SeekRecord(1);  // wherever it stands, the counters start afresh
+  ReaderOf(again).SeekRecord(1);  // wherever it stands, the counters start afresh
   LoadCourseTables(again, machine);
   EXPECT_EQ(again.content.MMAX, 20);
   EXPECT_EQ(again.flow.IMON, 0);
@@ -121,9 +121,9 @@ TEST_F(CourseTables, LeavesCompoundsBeyondTheLimitEmpty) {
 }
 
 TEST_F(CourseTables, LeavesTheReadPositionAtTheCountOfRecordOne) {
-  EXPECT_EQ(c.reader.Position(), CourseReader::RecordStart(1));
-  CourseReader copy = c.reader;
-  EXPECT_EQ(copy.ReadNumber(), 7);
+  EXPECT_EQ(c.read_position, CourseReader::RecordStart(1));
+  size_t copy = c.read_position;
+  EXPECT_EQ(CourseReader(copy).ReadNumber(), 7);
 }
 
 // Reading the tables runs through step boundaries: an f·1 pressed before loading is served
@@ -132,10 +132,10 @@ TEST(CourseTablesSteps, PendingQuitRequestIsServedBeforeTheFirstItem) {
   testing::FakeHost host;
   Machine machine(host);
   State s;
-  for (int i = 0; i < 12; ++i) s.content.reader.ReadText();
+  for (int i = 0; i < 12; ++i) ReaderOf(s).ReadText();
   std::vector<size_t> served_at;
   machine.ArmQuitTrap(true);
-  machine.SetStepHook([&] { served_at.push_back(s.content.reader.Position()); });
+  machine.SetStepHook([&] { served_at.push_back(s.content.read_position); });
   machine.keyboard().Press(Pc98Key::F1);
   machine.keyboard().Release(Pc98Key::F1);
   LoadCourseTables(s, machine);
@@ -143,7 +143,7 @@ TEST(CourseTablesSteps, PendingQuitRequestIsServedBeforeTheFirstItem) {
   EXPECT_EQ(served_at, std::vector<size_t>{12});
   EXPECT_EQ(s.content.KNAM[0], "水素");
   EXPECT_EQ(s.content.NAM[20], "ｐ－クレゾ－ル");
-  EXPECT_EQ(s.content.reader.Position(), CourseReader::RecordStart(1));
+  EXPECT_EQ(s.content.read_position, CourseReader::RecordStart(1));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(ExplanationRecords, LargestRecordFillsElevenLinesAndFiveAnswers) {
 TEST(ExplanationRecords, ReadingDoesNotDependOnWhereTheReadPositionStood) {
   State fresh, moved;
   ReadExplanationRecord(fresh, 4);
-  moved.content.reader.ReadNumber();
+  ReaderOf(moved).ReadNumber();
   ReadExplanationRecord(moved, 20);
   ReadExplanationRecord(moved, 4);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(moved.content.BUN[k], fresh.content.BUN[k]) << k;
@@ -88,19 +88,19 @@ TEST(ExplanationRecords, ReadingDoesNotDependOnWhereTheReadPositionStood) {
 TEST(ExplanationRecords, LastRecordEndsTheData) {
   State s;
   ReadExplanationRecord(s, 20);
-  EXPECT_EQ(s.content.reader.Position(), CourseReader::ItemCount());
+  EXPECT_EQ(s.content.read_position, CourseReader::ItemCount());
 }
 
 TEST(ExplanationRecords, RecordOutsideOneToTwentyChangesNothing) {
   State s;
   ReadExplanationRecord(s, 5);
-  const size_t position = s.content.reader.Position();
+  const size_t position = s.content.read_position;
   for (int n : {0, -3, 21}) {
     ReadExplanationRecord(s, n);
     EXPECT_EQ(s.content.BLEN, 6) << n;
     EXPECT_EQ(s.content.KAZ, 5) << n;
     EXPECT_EQ(s.content.BUN[2], "①この他に（ア）（イ）の異性体") << n;
-    EXPECT_EQ(s.content.reader.Position(), position) << n;
+    EXPECT_EQ(s.content.read_position, position) << n;
   }
 }
 

@@ -10,8 +10,8 @@ namespace aromatics::testing {
 // Reads the six title codes and six introduction lines, then runs LoadCourseTables.
 struct LoadedCourse {
   LoadedCourse() {
-    for (int i = 0; i < 6; ++i) s.content.reader.ReadNumber();
-    for (int i = 0; i < 6; ++i) s.content.reader.ReadText();
+    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadNumber();
+    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadText();
     LoadCourseTables(s, machine);
   }
 

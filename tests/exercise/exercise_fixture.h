@@ -12,7 +12,7 @@
 #include "display/machine.h"
 #include "exercise/exercise.h"
 #include "host/headless/headless_host.h"
-#include "shell/state.h"
+#include "state/state.h"
 
 namespace aromatics::testing {
 
@@ -33,8 +33,8 @@ class ExerciseFixture {
   ExerciseFixture() {
     host.AttachMachine(&m);
     // The title screen reads the six title codes and six introduction lines first.
-    for (int i = 0; i < 6; ++i) s.content.reader.ReadNumber();
-    for (int i = 0; i < 6; ++i) s.content.reader.ReadText();
+    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadNumber();
+    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadText();
     LoadCourseTables(s, m);
     s.ring.PI = 3.1415f;
   }

@@ -7,7 +7,7 @@
 
 #include "exercise/exercise.h"
 #include "exercise_fixture.h"
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 namespace aromatics::testing {
 namespace {

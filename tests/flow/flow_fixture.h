@@ -12,7 +12,7 @@
 #include "display/text.h"
 #include "exercise/exercise.h"
 #include "flow/flow.h"
-#include "shell/state.h"
+#include "state/state.h"
 #include "support/scenario.h"
 
 namespace aromatics::testing {
@@ -24,8 +24,8 @@ enum Outcome { kReturned = 0, kRestarted = 1, kTerminated = 2 };
 struct FlowBench {
   FlowBench() {
     // The title screen reads the six title codes and six introduction lines first.
-    for (int i = 0; i < 6; ++i) s.content.reader.ReadNumber();
-    for (int i = 0; i < 6; ++i) s.content.reader.ReadText();
+    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadNumber();
+    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadText();
     LoadCourseTables(s, sc.machine);
     s.ring.PI = 3.1415f;
   }

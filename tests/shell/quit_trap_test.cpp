@@ -2,8 +2,8 @@
 // keeps the interrupted routine's values, and Y ends the program with exit code 0.
 #include <gtest/gtest.h>
 
-#include "shell/idioms.h"
 #include "shell/program.h"
+#include "state/idioms.h"
 #include "support/scenario.h"
 
 namespace aromatics {

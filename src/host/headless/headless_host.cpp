@@ -63,12 +63,6 @@ Machine& HeadlessHost::RequireMachine() {
   return *machine_;
 }
 
-// Every call from the machine first runs the steps that are due: the leading ones on the first
-// call, and any a callback appended since.
-void HeadlessHost::Sync() {
-  RunImmediateActions();
-}
-
 void HeadlessHost::NoteProgress() {
   last_progress_ = now_;
   stale_waits_ = 0;
@@ -76,7 +70,8 @@ void HeadlessHost::NoteProgress() {
 
 // Runs the steps at the front of the script up to the next blocking one. A blocking advance
 // is taken off the script and becomes the advance target; a key wait step stays at the front
-// until the program reaches a key wait.
+// until the program reaches a key wait. Every call from the machine runs this first: the leading
+// steps on the first call, and any a callback appended since.
 void HeadlessHost::RunImmediateActions() {
   if (in_actions_) return;  // a callback that drives the machine must not re-enter the script
   in_actions_ = true;
@@ -145,7 +140,7 @@ void HeadlessHost::TakeShot(const std::string& name) {
 }
 
 bool HeadlessHost::PumpInput(Keyboard& keyboard) {
-  Sync();
+  RunImmediateActions();
   woke_for_input_ = false;
   // A callback may add steps while the events are delivered; take the batch first.
   std::deque<PendingKey> batch;
@@ -171,7 +166,7 @@ int64_t HeadlessHost::NowMicros() {
 }
 
 WallClock HeadlessHost::WallClockNow() {
-  Sync();
+  RunImmediateActions();
   const int64_t seconds =
       (wall_start_seconds_ + (now_ - wall_set_at_) / kMicrosPerSecond) % kSecondsPerDay;
   return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
@@ -194,7 +189,7 @@ void HeadlessHost::MoveClockTo(int64_t t) {
 }
 
 void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
-  Sync();
+  RunImmediateActions();
   if (reason == WaitReason::kKeyWait) ++key_waits_;
 
   // Key events are waiting to be delivered: the wait ends at once, as it would on input.

@@ -148,7 +148,6 @@ class HeadlessHost : public Host {
   const std::vector<std::string>& shot_paths() const { return shot_paths_; }
 
  private:
-  void Sync();
   void RunImmediateActions();
   void TakeShot(const std::string& name);
   void MoveClockTo(int64_t t);

@@ -10,7 +10,6 @@
 #include <array>
 #include <string>
 
-#include "content/course_reader.h"
 #include "display/machine.h"
 
 namespace aromatics {
@@ -31,7 +30,7 @@ struct HighlightArgs {
 
 // Course content: the read position, the substituent and compound tables, the explanation lines.
 struct ContentState {
-  CourseReader reader;  // the read position of CourseData
+  size_t read_position = 0;  // index of the next CourseData item a read takes
   float MMAX = 0;
   Texts<9> KNAM;
   TextTable<9, 2> KI;

@@ -1,5 +1,5 @@
 // The program's idioms: HighlightCells, AwaitKey, ClearMessageLine, answer keys, held-key tests.
-#include "shell/idioms.h"
+#include "state/idioms.h"
 
 #include "display/text.h"
 

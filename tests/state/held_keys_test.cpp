@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "shell/idioms.h"
+#include "state/idioms.h"
 #include "support/fake_host.h"
 
 namespace aromatics {
