@@ -76,11 +76,11 @@ bool ClipToScreen(double& x1, double& y1, double& x2, double& y2) {
 
 }  // namespace
 
-void Machine::ClearScreen(int mode) {
+void Machine::ClearScreen(ClearMode mode) {
   Step();
-  Log(OperationRecord::Kind::kClearScreen, {mode, 0, 0, 0});
-  if (mode == 1 || mode == 3) ClearText();
-  if (mode == 2 || mode == 3) {
+  Log(OperationRecord::Kind::kClearScreen, {static_cast<int>(mode), 0, 0, 0});
+  if (mode == ClearMode::kText || mode == ClearMode::kTextAndGraphics) ClearText();
+  if (mode == ClearMode::kGraphics || mode == ClearMode::kTextAndGraphics) {
     GraphicsPage& page = pages_[active_page_];
     for (int y = viewport_y1_; y <= viewport_y2_; ++y) {
       std::fill_n(page.begin() + y * kScreenWidth + viewport_x1_, viewport_x2_ - viewport_x1_ + 1,

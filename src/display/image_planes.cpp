@@ -64,11 +64,12 @@ bool Machine::CaptureImage(float x1, float y1, float x2, float y2, ImageBuffer& 
   return true;
 }
 
-void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, int mode) {
+void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, PasteMode mode) {
   Step();
   const int left = RoundToInt(x), top = RoundToInt(y);
   Log(OperationRecord::Kind::kPasteImage,
-      {left, top, mode, static_cast<int>(reinterpret_cast<uintptr_t>(buffer.data()) & 0x7FFFFFFF)});
+      {left, top, static_cast<int>(mode),
+       static_cast<int>(reinterpret_cast<uintptr_t>(buffer.data()) & 0x7FFFFFFF)});
   if (buffer.size() < 2) return;
   const int w = buffer[0], h = buffer[1];
   if (w <= 0 || h <= 0 || ImageBytesNeeded(w, h) > buffer.size() * 2) return;
@@ -85,7 +86,7 @@ void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, int mode) 
       const unsigned red = BufferByte(buffer, plane_bytes + index);
       const unsigned green = BufferByte(buffer, 2 * plane_bytes + index);
       const int first = left + static_cast<int>(b) * 8;
-      if (mode == 4 && static_cast<int>(b) * 8 + 8 <= w && first >= 0 &&
+      if (mode == PasteMode::kXor && static_cast<int>(b) * 8 + 8 <= w && first >= 0 &&
           first + 8 <= kScreenWidth) {
         // Eight whole pixels on the screen: all colour numbers at once.
         constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -108,21 +109,21 @@ void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, int mode) 
                                                  (((green >> bit) & 1) << 2));
         uint8_t& p = line[px];
         switch (mode) {
-          case 0:
+          case PasteMode::kSet:
             p = colour;
-            break;  // PSET
-          case 1:
+            break;
+          case PasteMode::kInverse:
             p = static_cast<uint8_t>(~colour & 7);
-            break;  // PRESET
-          case 2:
+            break;
+          case PasteMode::kOr:
             p = static_cast<uint8_t>(p | colour);
-            break;  // OR
-          case 3:
+            break;
+          case PasteMode::kAnd:
             p = static_cast<uint8_t>(p & colour);
-            break;  // AND
-          default:
+            break;
+          case PasteMode::kXor:
             p = static_cast<uint8_t>(p ^ colour);
-            break;  // XOR
+            break;
         }
       }
     }

@@ -5,11 +5,11 @@
 
 namespace aromatics {
 
-void Machine::DrawKanji(float x, float y, float jis_code, int mode, float foreground,
+void Machine::DrawKanji(float x, float y, float jis_code, KanjiMode mode, float foreground,
                         float background) {
   Step();
   const int left = RoundToInt(x), top = RoundToInt(y), code = RoundToInt(jis_code);
-  Log(OperationRecord::Kind::kDrawKanji, {left, top, code, mode});
+  Log(OperationRecord::Kind::kDrawKanji, {left, top, code, static_cast<int>(mode)});
   const uint8_t* glyph = JisGlyph(static_cast<uint16_t>(code & 0xFFFF));
   const int fg = RoundToInt(foreground) & 7, bg = RoundToInt(background) & 7;
   for (int row = 0; row < 16; ++row) {
@@ -18,7 +18,7 @@ void Machine::DrawKanji(float x, float y, float jis_code, int mode, float foregr
       const bool on = (bits >> (15 - col)) & 1;
       if (on) {
         SetPixel(left + col, top + row, fg);
-      } else if (mode == 0) {
+      } else if (mode == KanjiMode::kOpaque) {
         SetPixel(left + col, top + row, bg);
       }
     }

@@ -66,6 +66,25 @@ constexpr size_t ImageBytesNeeded(int w, int h) {
 
 enum class LineKind { kLine, kBox, kFilledBox };
 
+// What ClearScreen clears.
+enum class ClearMode { kText = 1, kGraphics = 2, kTextAndGraphics = 3 };
+// How PasteImage combines each pixel of the image with the page's: the image's colour, its
+// complement, or the colour numbers joined by or, and or exclusive or.
+enum class PasteMode { kSet = 0, kInverse = 1, kOr = 2, kAnd = 3, kXor = 4 };
+// How DrawKanji draws: the glyph's whole square (the rest in the background colour), or only
+// the glyph's own pixels.
+enum class KanjiMode { kOpaque = 0, kGlyphOnly = 1 };
+
+// SetScreen's values. The page arguments are page numbers, 0 or 1; the screen switch (0, 1 or
+// 2) has no visible effect.
+namespace screen {
+constexpr int kMode640x400 = 3;  // the screen mode: 640 × 400, eight colours, two pages
+// Display values: bit 0 turns the graphics on, bit 4 picks the page shown.
+constexpr int kShowNothing = 0;
+constexpr int kShowPage0 = 1;
+constexpr int kShowPage1 = 17;
+}  // namespace screen
+
 // Thrown by Restart and Terminate; caught where the program is run.
 struct RestartRequest {};
 struct TerminateRequest {};
@@ -92,7 +111,7 @@ class Machine {
   void SetTextCursor(float column, float row);
   void SetTextColor(float colour);
   void PutText(std::string_view text, bool line_end = true);
-  void ClearScreen(int mode);
+  void ClearScreen(ClearMode mode);
   void SetCellAttribute(float column, float row, float attribute);
 
   // Keyboard.
@@ -119,8 +138,9 @@ class Machine {
   void PlotPixel(float x, float y, float colour);
   // Refuses (returns false, writes nothing) a rectangle that does not fit the buffer.
   bool CaptureImage(float x1, float y1, float x2, float y2, ImageBuffer& buffer);
-  void PasteImage(float x, float y, const ImageBuffer& buffer, int mode);
-  void DrawKanji(float x, float y, float jis_code, int mode, float foreground, float background);
+  void PasteImage(float x, float y, const ImageBuffer& buffer, PasteMode mode);
+  void DrawKanji(float x, float y, float jis_code, KanjiMode mode, float foreground,
+                 float background);
   void WritePort(int port, int value);
 
   // The f·1 trap binding.

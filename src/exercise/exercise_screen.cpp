@@ -4,6 +4,7 @@
 #include "exercise/exercise.h"
 #include "exercise/exercise_internal.h"
 #include "state/idioms.h"
+#include "state/layout.h"
 
 namespace aromatics {
 
@@ -51,7 +52,7 @@ void DrawExerciseScreen(State& s, Machine& m) {
   ExerciseState& e = s.exercise;
   RingState& r = s.ring;
 
-  m.ClearScreen(3);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
 
   // The exercise ring, drawn while no page is shown, then the normal state: page 0 active and
   // shown.
@@ -60,13 +61,13 @@ void DrawExerciseScreen(State& s, Machine& m) {
   r.YCEN = 224;
   r.PZ = 12;
   RingGeometry(s, 1);
-  m.SetScreen(3, 2, 0, 0);
+  m.SetScreen(screen::kMode640x400, 2, 0, screen::kShowNothing);
   r.CCC = 6;
   r.DP = 1;
   DrawRing(s, m);
-  m.SetScreen(3, 1, 0, 1);
+  SetNormalScreen(m);
 
-  m.DrawLine(0, 0, 639, 399, 7, LineKind::kBox);
+  DrawBox(m, kFullScreen, 7);
   m.SetTextColor(7);
 
   for (size_t b = 0; b < std::size(kMenuBar); ++b) {
@@ -106,15 +107,16 @@ void DrawExerciseScreen(State& s, Machine& m) {
   m.DrawLine(e.LX1, 82, e.LX2, 82, 7, LineKind::kLine);
 
   // Legend panel: ten stacked rows, one per text row 6..15, split into three columns.
-  e.XX1 = 359;
-  e.XX2 = 623;
+  const Box& legend = kLegendPanel;
+  e.XX1 = legend.x1;
+  e.XX2 = legend.x2;
   for (int i = 1; i <= 10; ++i) {
-    e.YY1 = static_cast<float>(95 + 16 * (i - 1));
+    e.YY1 = legend.y1 + static_cast<float>(16 * (i - 1));
     e.YY2 = e.YY1 + 16;
     m.DrawLine(e.XX1, e.YY1, e.XX2, e.YY2, 7, LineKind::kBox);
   }
-  m.DrawLine(407, 95, 407, 255, 7, LineKind::kLine);
-  m.DrawLine(511, 95, 511, 255, 7, LineKind::kLine);
+  m.DrawLine(407, legend.y1, 407, legend.y2, 7, LineKind::kLine);
+  m.DrawLine(511, legend.y1, 511, legend.y2, 7, LineKind::kLine);
 
   // The heading is printed in the colour still current from the compound name (7).
   m.SetTextCursor(45, 6);

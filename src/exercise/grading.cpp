@@ -1,6 +1,7 @@
 // Grading under the twelve symmetries of the ring, scoring, feedback and the celebration.
 #include "exercise/exercise.h"
 #include "state/idioms.h"
+#include "state/layout.h"
 
 namespace aromatics {
 
@@ -34,25 +35,26 @@ void MatchRotations(State& s) {
 
 void FlashRings(State& s, Machine& m) {
   float& repi = s.opening.REPI;
-  m.SetViewport(1, 96, 352, 352);
-  m.ClearScreen(2);
+  const Box& image = kRingImageArea;
+  SetViewport(m, kCelebrationWindow);
+  m.ClearScreen(ClearMode::kGraphics);
   repi = 0;
   for (;;) {
     repi = repi + 1;
-    m.SetViewport(0, 0, 639, 399);
-    m.PasteImage(5, 96, s.opening.B2, 4);
+    SetViewport(m, kFullScreen);
+    m.PasteImage(image.x1, image.y1, s.opening.B2, PasteMode::kXor);
     m.Pause(1000);
-    m.SetViewport(1, 96, 352, 352);
-    m.ClearScreen(2);
-    m.SetViewport(0, 0, 639, 399);
-    m.PasteImage(5, 96, s.opening.B1, 4);
+    SetViewport(m, kCelebrationWindow);
+    m.ClearScreen(ClearMode::kGraphics);
+    SetViewport(m, kFullScreen);
+    m.PasteImage(image.x1, image.y1, s.opening.B1, PasteMode::kXor);
     if (repi == 10) break;
     m.Pause(1000);
-    m.SetViewport(1, 96, 352, 352);
-    m.ClearScreen(2);
+    SetViewport(m, kCelebrationWindow);
+    m.ClearScreen(ClearMode::kGraphics);
   }
-  m.SetScreen(3, 1, 0, 1);
-  m.SetViewport(0, 0, 639, 399);
+  SetNormalScreen(m);
+  SetViewport(m, kFullScreen);
 }
 
 void GradeAnswer(State& s, Machine& m) {
@@ -68,11 +70,8 @@ void GradeAnswer(State& s, Machine& m) {
   if (e.IOK == 1) {
     s.flow.TOKUTEN = s.flow.TOKUTEN + 5 - e.GENTEN;
     if (s.flow.TOKUTEN < 0) s.flow.TOKUTEN = 0;
-    ClearMessageLine(m);
-    m.SetTextCursor(24, 23);
-    m.SetTextColor(7);
-    m.PutText("☆☆☆☆☆　正解です　☆☆☆☆☆");
-    HighlightCells(s.highlight, m, 32, 23, 24, 10, 7);
+    ShowMessage(s.highlight, m, {.column = 24, .width = 32, .hi = 10, .lo = 7},
+                {"☆☆☆☆☆　正解です　☆☆☆☆☆"});
     ShowScore(s, m);
     FlashRings(s, m);
     m.Pause(3000);
@@ -82,11 +81,8 @@ void GradeAnswer(State& s, Machine& m) {
     return;
   }
 
-  ClearMessageLine(m);
-  m.SetTextCursor(29, 23);
-  m.SetTextColor(7);
-  m.PutText("化学式に誤りがあります");
-  HighlightCells(s.highlight, m, 22, 23, 29, 4, 5);
+  ShowMessage(s.highlight, m, {.column = 29, .width = 22, .hi = 4, .lo = 5},
+              {"化学式に誤りがあります"});
   m.Pause(20000);
   ClearMessageLine(m);
 }

@@ -4,6 +4,7 @@
 #include "exercise/exercise.h"
 #include "exercise/exercise_internal.h"
 #include "state/idioms.h"
+#include "state/layout.h"
 
 namespace aromatics {
 
@@ -25,16 +26,11 @@ void ShowHint(State& s, Machine& m) {
   const std::string penalty = NumberText(e.GENTEN);
   e.GE = CharAt(penalty, CharCount(penalty));
 
-  ClearMessageLine(m);
-  m.SetTextCursor(23, 23);
-  m.SetTextColor(7);
-  m.PutText("ヒントは３秒で消えます（減点", false);
-  m.PutText(ToFullWidth(e.GE), false);
-  m.PutText("点）");
-  HighlightCells(s.highlight, m, 34, 23, 23, 14, 5);
+  ShowMessage(s.highlight, m, {.column = 23, .width = 34, .hi = 14, .lo = 5},
+              {"ヒントは３秒で消えます（減点", ToFullWidth(e.GE), "点）"});
 
   const size_t mno = exercise_detail::Index(s.flow.MNO);
-  m.DrawLine(359, 271, 623, 351, 7, LineKind::kBox);
+  DrawBox(m, kLowerPanel, 7);
   m.SetTextCursor(46, 18);
   m.SetTextColor(6);
   m.PutText(s.content.NAM[mno], false);
@@ -53,7 +49,7 @@ void ShowHint(State& s, Machine& m) {
     m.IdleTick();
   }
 
-  m.DrawLine(359, 271, 623, 351, 0, LineKind::kBox);
+  DrawBox(m, kLowerPanel, 0);
   m.SetTextCursor(45, 18);
   m.PutText(kBlankPanelRow);
   m.SetTextCursor(45, 20);

@@ -5,6 +5,7 @@
 #include "display/text.h"
 #include "flow/flow.h"
 #include "state/idioms.h"
+#include "state/layout.h"
 
 namespace aromatics {
 
@@ -24,11 +25,8 @@ void ExplainCompound(State& s, Machine& m) {
   ExerciseState& e = s.exercise;
   ContentState& c = s.content;
 
-  ClearMessageLine(m);
-  m.SetTextCursor(23, 23);
-  m.SetTextColor(7);
-  m.PutText("この物質の説明をしますか（Ｙ／Ｎ）", true);
-  HighlightCells(s.highlight, m, 34, 23, 23, 12, 5);
+  ShowMessage(s.highlight, m, {.column = 23, .width = 34, .hi = 12, .lo = 5},
+              {"この物質の説明をしますか（Ｙ／Ｎ）"});
   for (;;) {
     e.I_S = AwaitKey(m);
     if (IsYesKey(e.I_S)) break;
@@ -39,9 +37,9 @@ void ExplainCompound(State& s, Machine& m) {
   ClearMessageLine(m);
 
   // The legend goes: its grid lines, then its texts in columns 45..78 of rows 6..15.
-  m.SetViewport(359, 95, 623, 255);
-  m.ClearScreen(2);
-  m.SetViewport(0, 0, 639, 399);
+  SetViewport(m, kLegendPanel);
+  m.ClearScreen(ClearMode::kGraphics);
+  SetViewport(m, kFullScreen);
   for (int row = 6; row <= 15; ++row) {
     m.SetTextCursor(45, static_cast<float>(row));
     m.PutText(std::string(34, ' '), true);
@@ -55,16 +53,14 @@ void ExplainCompound(State& s, Machine& m) {
     m.PutText(c.BUN[static_cast<size_t>(i)], true);
   }
 
-  m.SetTextCursor(25, 23);
-  m.SetTextColor(7);
-  m.PutText("ＨＥＬＰキ－で答が表示されます", true);
-  HighlightCells(s.highlight, m, 30, 23, 25, 14, 5);
+  ShowMessage(s.highlight, m, {.column = 25, .width = 30, .hi = 14, .lo = 5, .clear_first = false},
+              {"ＨＥＬＰキ－で答が表示されます"});
   for (;;) {
     e.I_S = AwaitKey(m);
     if (held::Help(m)) break;
   }
 
-  m.DrawLine(359, 271, 623, 351, 7, LineKind::kBox);
+  DrawBox(m, kLowerPanel, 7);
   const int answers = ShownLines(c.KAZ, c.KOTOBA);
   for (int i = 1; i <= answers; ++i) {
     m.SetTextCursor(46, static_cast<float>(16 + i));

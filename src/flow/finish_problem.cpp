@@ -22,11 +22,8 @@ void FinishProblem(State& s, Machine& m) {
   ExerciseState& e = s.exercise;
 
   if (!AllAsked(s)) {
-    ClearMessageLine(m);
-    m.SetTextCursor(14, 23);
-    m.SetTextColor(7);
-    m.PutText("リタ－ンキ－を押して下さい。新しい問題を作成します。", true);
-    HighlightCells(s.highlight, m, 52, 23, 14, 8, 5);
+    ShowMessage(s.highlight, m, {.column = 14, .width = 52, .hi = 8, .lo = 5},
+                {"リタ－ンキ－を押して下さい。新しい問題を作成します。"});
     // RETURN counts only as the one key held in its row (the others are keypad keys).
     for (;;) {
       e.I_S = AwaitKey(m);
@@ -36,19 +33,13 @@ void FinishProblem(State& s, Machine& m) {
 
   // Every compound has been asked: the last screen stays a while, then the end of the practice.
   m.Pause(10000);
-  ClearMessageLine(m);
-  m.SetTextCursor(32, 23);
-  m.SetTextColor(7);
-  m.PutText("全問終了しました", true);
-  // Twice as wide as the message, which stands in its middle.
-  HighlightCells(s.highlight, m, 32, 23, 24, 6, 5);
+  // The highlight is twice as wide as the message, which stands in its middle.
+  ShowMessage(s.highlight, m, {.column = 32, .width = 32, .hi = 6, .lo = 5, .highlight_column = 24},
+              {"全問終了しました"});
   m.Pause(20000);
 
-  ClearMessageLine(m);
-  m.SetTextCursor(24, 23);
-  m.SetTextColor(7);
-  m.PutText("もう一度、練習しますか（Ｙ／Ｎ）", true);
-  HighlightCells(s.highlight, m, 32, 23, 24, 12, 5);
+  ShowMessage(s.highlight, m, {.column = 24, .width = 32, .hi = 12, .lo = 5},
+              {"もう一度、練習しますか（Ｙ／Ｎ）"});
   for (;;) {
     e.I_S = AwaitKey(m);
     if (IsYesKey(e.I_S)) m.Restart();

@@ -5,6 +5,7 @@
 
 #include "display/text.h"
 #include "flow/flow.h"
+#include "state/layout.h"
 
 namespace aromatics {
 
@@ -57,14 +58,14 @@ void SelectProblem(State& s, Machine& m) {
   ExerciseState& e = s.exercise;
   const ContentState& c = s.content;
 
-  m.SetScreen(3, 1, 0, 1);
+  SetNormalScreen(m);
   // A fresh answer, key and grading copy for this problem.
   e.KOTAE = {};
   f.SEIKAI = {};
   e.DUM = {};
   f.IMON = f.IMON + 1;
   e.GENTEN = 0;
-  m.ClearScreen(3);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
 
   m.SetTextCursor(28, 12);
   m.SetTextColor(5);

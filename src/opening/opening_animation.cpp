@@ -21,16 +21,16 @@ void OpeningAnimation(State& s, Machine& m) {
 
   // Vertex at the top, yellow, on page 0.
   RingGeometry(s, 1);
-  m.SetScreen(3, 2, 0, 0);
-  m.ClearScreen(3);
+  m.SetScreen(screen::kMode640x400, 2, 0, screen::kShowNothing);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   r.CCC = 6;
   r.DP = 1;
   DrawRing(s, m);
 
   // Flat top, green, on page 1.
   RingGeometry(s, 2);
-  m.SetScreen(3, 2, 1, 0);
-  m.ClearScreen(3);
+  m.SetScreen(screen::kMode640x400, 2, 1, screen::kShowNothing);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   r.CCC = 4;
   r.DP = 2;
   DrawRing(s, m);
@@ -39,20 +39,20 @@ void OpeningAnimation(State& s, Machine& m) {
   o.REPI = 0;
   for (;;) {
     o.REPI = o.REPI + 1;
-    m.SetScreen(3, 1, 1, 1);
+    m.SetScreen(screen::kMode640x400, 1, 1, screen::kShowPage0);
     if (o.REPI == 10) break;
     m.Pause(o.WW);
-    m.SetScreen(3, 1, 0, 17);
+    m.SetScreen(screen::kMode640x400, 1, 0, screen::kShowPage1);
     m.Pause(o.WW);
   }
 
   // The title builds up over the yellow ring, which stays in view.
   TitleScreen(s, m);
 
-  m.SetScreen(3, 2, 0, 0);
-  m.ClearScreen(3);
-  m.SetScreen(3, 2, 1, 0);
-  m.ClearScreen(3);
+  m.SetScreen(screen::kMode640x400, 2, 0, screen::kShowNothing);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
+  m.SetScreen(screen::kMode640x400, 2, 1, screen::kShowNothing);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
 }
 
 }  // namespace aromatics

@@ -1,6 +1,7 @@
 // The two ring images of the celebration, drawn at exercise size out of sight and captured.
 #include "exercise/exercise.h"
 #include "opening/opening.h"
+#include "state/layout.h"
 
 namespace aromatics {
 
@@ -15,20 +16,20 @@ void CaptureRingImages(State& s, Machine& m) {
   r.PI = 3.1415f;
 
   // Start-up left page 1 active and no page on view: the drawing is never seen.
-  m.SetScreen(3, 1);
-  m.ClearScreen(3);
+  m.SetScreen(screen::kMode640x400, 1);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   r.CCC = 6;
   r.DP = 1;
   RingGeometry(s, 1);
   DrawRing(s, m);
-  m.CaptureImage(5, 96, 352, 352, s.opening.B1);
+  CaptureImage(m, kRingImageArea, s.opening.B1);
 
-  m.ClearScreen(3);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   r.CCC = 4;
   r.DP = 2;
   RingGeometry(s, 2);
   DrawRing(s, m);
-  m.CaptureImage(5, 96, 352, 352, s.opening.B2);
+  CaptureImage(m, kRingImageArea, s.opening.B2);
 }
 
 }  // namespace aromatics

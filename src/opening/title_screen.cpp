@@ -11,7 +11,7 @@ void TitleScreen(State& s, Machine& m) {
   CourseReader reader = ReaderOf(s);
 
   // Page 0, the yellow ring, is drawn on and stays in view.
-  m.SetScreen(3, 0, 0, 1);
+  m.SetScreen(screen::kMode640x400, 0, 0, screen::kShowPage0);
   m.Pause(5000);
 
   m.SetTextCursor(21, 12);
@@ -33,7 +33,7 @@ void TitleScreen(State& s, Machine& m) {
   for (int i = 1; i <= 6; ++i) {
     m.Step();
     o.JIS = reader.ReadNumber();
-    m.DrawKanji(static_cast<float>(215 + 32 * (i - 1)), 36, o.JIS, 0, 7, 1);
+    m.DrawKanji(static_cast<float>(215 + 32 * (i - 1)), 36, o.JIS, KanjiMode::kOpaque, 7, 1);
     m.Pause(2000);
   }
 
@@ -53,10 +53,8 @@ void TitleScreen(State& s, Machine& m) {
   LoadCourseTables(s, m);
   m.Pause(3000);
 
-  m.SetTextCursor(26, 23);
-  m.SetTextColor(7);
-  m.PutText("スペ－スキ－を押して下さい", true);
-  HighlightCells(s.highlight, m, 26, 23, 26, 8, 7);
+  ShowMessage(s.highlight, m, {.column = 26, .width = 26, .hi = 8, .lo = 7, .clear_first = false},
+              {"スペ－スキ－を押して下さい"});
   // Any key character, then SPACE must be the one key held in its row (not with ESC or STOP).
   for (;;) {
     s.exercise.I_S = AwaitKey(m);

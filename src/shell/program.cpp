@@ -14,11 +14,11 @@ void StartUp(State& s, Machine& m) {
   // 1. The text screen: 80 × 25, the whole screen scrolls, no guide line, colour 7.
   m.ConfigureConsole();
   // 2. Both graphics pages blank, all 400 lines shown; page 1 ends up active.
-  m.SetScreen(3, 1, 0, 0);
-  m.ClearScreen(3);
+  m.SetScreen(screen::kMode640x400, 1, 0, screen::kShowNothing);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   m.WritePort(0x68, 8);
-  m.SetScreen(3, 1, 1, 0);
-  m.ClearScreen(3);
+  m.SetScreen(screen::kMode640x400, 1, 1, screen::kShowNothing);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   m.WritePort(0x68, 8);
   // 3. The tables are declared with the fresh state: all numbers 0, all texts empty.
   // 4. From here on f·1 asks whether to quit.

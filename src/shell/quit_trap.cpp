@@ -20,11 +20,8 @@ float InSet(const std::string& key, std::string_view set) {
 
 void ConfirmQuit(State& s, Machine& m) {
   QuitState& q = s.quit;
-  ClearMessageLine(m);
-  m.SetTextCursor(23, 23);
-  m.SetTextColor(7);
-  m.PutText("終了してよろしいですか（Ｙ／Ｎ）", true);
-  HighlightCells(q.highlight, m, 32, 23, 23, 6, 5);
+  ShowMessage(q.highlight, m, {.column = 23, .width = 32, .hi = 6, .lo = 5},
+              {"終了してよろしいですか（Ｙ／Ｎ）"});
   for (;;) {
     q.I_S = AwaitKey(m);
     q.TTT = InSet(q.I_S, "Yyﾝ");

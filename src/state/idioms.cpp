@@ -1,4 +1,4 @@
-// The program's idioms: HighlightCells, AwaitKey, ClearMessageLine, answer keys, held-key tests.
+// The program's idioms: HighlightCells, AwaitKey, the message line, answer keys, held-key tests.
 #include "state/idioms.h"
 
 #include "display/text.h"
@@ -31,8 +31,19 @@ std::string AwaitKey(Machine& m) {
 }
 
 void ClearMessageLine(Machine& m) {
-  m.SetTextCursor(0, 23);
+  m.SetTextCursor(0, kMessageRow);
   m.PutText(std::string(70, ' '), true);
+}
+
+void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place,
+                 std::initializer_list<std::string_view> text) {
+  if (place.clear_first) ClearMessageLine(m);
+  m.SetTextCursor(place.column, kMessageRow);
+  m.SetTextColor(7);
+  size_t left = text.size();
+  for (std::string_view part : text) m.PutText(part, --left == 0);
+  const float first = place.highlight_column < 0 ? place.column : place.highlight_column;
+  HighlightCells(highlight, m, place.width, kMessageRow, first, place.hi, place.lo);
 }
 
 bool IsYesKey(const std::string& key) {

@@ -1,7 +1,9 @@
-// The program's own idioms used everywhere: HighlightCells, AwaitKey, ClearMessageLine, key rows.
+// The program's own idioms used everywhere: HighlightCells, AwaitKey, the message line, key rows.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "display/machine.h"
 #include "state/state.h"
@@ -15,8 +17,24 @@ void HighlightCells(HighlightArgs& args, Machine& m, float n, float row, float c
                     float lo);
 // Polls until a character arrives; returns it.
 std::string AwaitKey(Machine& m);
+
+// The message line, row 23: every prompt and notice of the program appears there.
+constexpr float kMessageRow = 23;
 // Row 23, columns 0..69 blank in the current text colour; the cursor ends at (0, 24).
 void ClearMessageLine(Machine& m);
+
+// Where a message stands on the message line and how it is highlighted.
+struct MessagePlace {
+  float column;                 // where the text starts
+  float width;                  // how many cells are highlighted
+  float hi, lo;                 // the highlight attribute: hi × 16 + lo
+  float highlight_column = -1;  // the first highlighted cell; -1 for the text's column
+  bool clear_first = true;      // false keeps what the line already shows
+};
+// Clears the message line (unless told not to), prints the text from its column in colour 7,
+// the parts one after another with a line end after the last, and highlights it.
+void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place,
+                 std::initializer_list<std::string_view> text);
 
 // Answer sets of the yes/no questions (the Y and N keys with and without the カナ lock).
 bool IsYesKey(const std::string& key);

@@ -93,7 +93,7 @@ TEST_F(MachineGraphics, ClearScreenTwoClearsOnlyTheWindowOfTheActivePage) {
   m.SetTextCursor(0, 10);
   m.PutText("text", true);
   m.SetViewport(1, 96, 352, 352);
-  m.ClearScreen(2);
+  m.ClearScreen(ClearMode::kGraphics);
   m.SetViewport(0, 0, 639, 399);
   EXPECT_EQ(CountOnPage(0, 0), 352 * 257);
   EXPECT_EQ(m.PixelAt(0, 0, 200), 7);
@@ -102,7 +102,7 @@ TEST_F(MachineGraphics, ClearScreenTwoClearsOnlyTheWindowOfTheActivePage) {
   EXPECT_EQ(m.PixelAt(0, 353, 200), 7);
   EXPECT_EQ(m.PixelAt(0, 100, 95), 7);
   EXPECT_EQ(m.CellAt(0, 10).ch, U't');
-  m.ClearScreen(3);
+  m.ClearScreen(ClearMode::kTextAndGraphics);
   EXPECT_EQ(CountOnPage(0, 0), 640 * 400);
   EXPECT_EQ(m.CellAt(0, 10).ch, U' ');
 }
@@ -116,10 +116,10 @@ TEST_F(MachineGraphics, CapturedImageComesBackThroughXorPaste) {
   ASSERT_TRUE(m.CaptureImage(5, 96, 352, 352, image));
   EXPECT_EQ(ImageBytesNeeded(348, 257), 33928u);
   const GraphicsPage original = m.Page(0);
-  m.ClearScreen(2);
-  m.PasteImage(5, 96, image, 4);
+  m.ClearScreen(ClearMode::kGraphics);
+  m.PasteImage(5, 96, image, PasteMode::kXor);
   EXPECT_TRUE(m.Page(0) == original);
-  m.PasteImage(5, 96, image, 4);  // exclusive or twice: the area is black again
+  m.PasteImage(5, 96, image, PasteMode::kXor);  // exclusive or twice: the area is black again
   EXPECT_EQ(CountOnPage(0, 0), 640 * 400);
 }
 
@@ -128,7 +128,7 @@ TEST_F(MachineGraphics, XorPasteCombinesWithThePage) {
   ImageBuffer image(kRingImageWords);
   ASSERT_TRUE(m.CaptureImage(0, 0, 0, 0, image));
   m.PlotPixel(0, 0, 3);
-  m.PasteImage(0, 0, image, 4);
+  m.PasteImage(0, 0, image, PasteMode::kXor);
   EXPECT_EQ(m.PixelAt(0, 0, 0), 6 ^ 3);
 }
 
@@ -145,13 +145,13 @@ TEST_F(MachineGraphics, PasteOfAForgedHeaderWritesNothing) {
   ImageBuffer forged(10, 0);
   forged[0] = 640;
   forged[1] = 400;
-  m.PasteImage(0, 0, forged, 4);
+  m.PasteImage(0, 0, forged, PasteMode::kXor);
   ImageBuffer empty;
-  m.PasteImage(0, 0, empty, 4);
+  m.PasteImage(0, 0, empty, PasteMode::kXor);
   ImageBuffer negative(10, 0);
   negative[0] = -5;
   negative[1] = 3;
-  m.PasteImage(0, 0, negative, 4);
+  m.PasteImage(0, 0, negative, PasteMode::kXor);
   EXPECT_EQ(CountOnPage(0, 0), 640 * 400);
 }
 
@@ -159,8 +159,8 @@ TEST_F(MachineGraphics, PasteNearTheEdgeIsClipped) {
   ImageBuffer image(kRingImageWords);
   m.DrawLine(0, 0, 99, 99, 5, LineKind::kFilledBox);
   ASSERT_TRUE(m.CaptureImage(0, 0, 99, 99, image));
-  m.ClearScreen(2);
-  m.PasteImage(600, 380, image, 4);
+  m.ClearScreen(ClearMode::kGraphics);
+  m.PasteImage(600, 380, image, PasteMode::kXor);
   EXPECT_EQ(CountOnPage(0, 5), 40 * 20);
 }
 
@@ -168,7 +168,7 @@ TEST_F(MachineGraphics, DrawKanjiOverwritesA16By16Square) {
   const uint8_t* glyph = JisGlyph(0x4B27);
   if (glyph == nullptr) GTEST_SKIP() << "font table not generated";
   m.DrawLine(0, 0, 100, 100, 3, LineKind::kFilledBox);
-  m.DrawKanji(20, 36, 0x4B27, 0, 7, 1);
+  m.DrawKanji(20, 36, 0x4B27, KanjiMode::kOpaque, 7, 1);
   for (int row = 0; row < 16; ++row) {
     for (int col = 0; col < 16; ++col) {
       const bool on = (glyph[row * 2 + col / 8] >> (7 - col % 8)) & 1;

@@ -67,7 +67,7 @@ TEST_F(MachineText, ClearScreenOneRemovesEveryHighlight) {
   m.SetTextColor(3);
   for (int c = 0; c < 80; ++c) m.SetCellAttribute(c, 23, 0x65);
   m.SetTextCursor(40, 10);
-  m.ClearScreen(1);
+  m.ClearScreen(ClearMode::kText);
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) {
       ASSERT_EQ(m.CellAt(c, r).attribute, 3 * 32 + 1);

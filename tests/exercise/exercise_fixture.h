@@ -76,17 +76,17 @@ class ExerciseFixture {
     s.opening.B2.assign(kRingImageWords, 0);
     s.ring.HEN = 80, s.ring.XCEN = 174, s.ring.YCEN = 224, s.ring.PZ = 12;
     m.SetScreen(3, 1, 1, 1);
-    m.ClearScreen(2);
+    m.ClearScreen(ClearMode::kGraphics);
     s.ring.CCC = 6, s.ring.DP = 1;
     RingGeometry(s, 1);
     DrawRing(s, m);
     m.CaptureImage(5, 96, 352, 352, s.opening.B1);
-    m.ClearScreen(2);
+    m.ClearScreen(ClearMode::kGraphics);
     s.ring.CCC = 4, s.ring.DP = 2;
     RingGeometry(s, 2);
     DrawRing(s, m);
     m.CaptureImage(5, 96, 352, 352, s.opening.B2);
-    m.ClearScreen(2);
+    m.ClearScreen(ClearMode::kGraphics);
     m.SetScreen(3, 1, 0, 1);
   }
 

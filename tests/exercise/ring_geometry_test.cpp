@@ -135,7 +135,7 @@ TEST(RingGeometry, OpeningRingVerticesFallOnTheShortSide) {
   EXPECT_EQ(f.Pixel(303, 281), 6);
   EXPECT_EQ(f.Pixel(303, 282), 0);
 
-  f.m.ClearScreen(2);
+  f.m.ClearScreen(ClearMode::kGraphics);
   RingGeometry(f.s, 2);
   f.s.ring.DP = 2, f.s.ring.CCC = 4;
   DrawRing(f.s, f.m);

@@ -40,11 +40,11 @@ TEST(RingImages, EachImageHoldsTheBareRingOnly) {
 
     // Pasted onto a cleared page 0 ...
     m.SetScreen(3, 1, 0, 1);
-    m.ClearScreen(2);
-    m.PasteImage(5, 96, c.orientation == 1 ? s.opening.B1 : s.opening.B2, 4);
+    m.ClearScreen(ClearMode::kGraphics);
+    m.PasteImage(5, 96, c.orientation == 1 ? s.opening.B1 : s.opening.B2, PasteMode::kXor);
     // ... it equals the ring drawn directly on a cleared page 1.
     m.SetScreen(3, 1, 1, 0);
-    m.ClearScreen(2);
+    m.ClearScreen(ClearMode::kGraphics);
     s.ring.CCC = static_cast<float>(c.colour);
     s.ring.DP = static_cast<float>(c.orientation);
     RingGeometry(s, c.orientation);
