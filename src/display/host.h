@@ -13,6 +13,10 @@ struct WallClock {
   int hours = 0, minutes = 0, seconds = 0;
 };
 
+// The exit code of a host's program when the program fails with an error of its own (a state
+// its own flow never reaches), told apart from 0 (it ended) and from the hosts' own failures.
+constexpr int kProgramErrorExitCode = 70;
+
 // Why the machine is waiting; a scripted host may act on key waits.
 enum class WaitReason { kPause, kKeyWait, kClockWait };
 

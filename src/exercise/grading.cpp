@@ -1,5 +1,6 @@
 // Grading under the twelve symmetries of the ring, scoring, feedback and the celebration.
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "state/idioms.h"
 #include "state/layout.h"
 

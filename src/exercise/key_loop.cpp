@@ -1,5 +1,6 @@
 // The exercise key loop: waits for a key, then runs every held-key test and the digit entry.
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "flow/flow.h"
 #include "state/idioms.h"
 

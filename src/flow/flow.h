@@ -5,19 +5,11 @@
 
 namespace aromatics {
 
+// The preparing notice, a random compound not asked yet and its answer key.
 void SelectProblem(State& s, Machine& m);
+// The explanation of the current compound, when the learner asks for it.
 void ExplainCompound(State& s, Machine& m);
+// The RETURN prompt, or after the last compound the end of the practice.
 void FinishProblem(State& s, Machine& m);
-
-// The pieces of the selection, for tests.
-//
-// The compound a draw r (0 ≤ r < 1) names before the search: ⌊r × MMAX + 0.5⌋, 0..MMAX.
-float DrawnCompound(float r, float mmax);
-// The search from `start`: upwards through 1..MMAX, 0 standing for MMAX, wrapping from MMAX to 1,
-// to the first compound with SUMI = 0. Every compound asked is a program error (std::logic_error),
-// never an endless search.
-float FindUnaskedCompound(const Numbers<30>& sumi, float mmax, float start);
-// The seed of a clock text hh:mm:ss: hours + minutes + seconds.
-int ClockSeed(const std::string& clock_text);
 
 }  // namespace aromatics

@@ -5,6 +5,7 @@
 
 #include "display/text.h"
 #include "flow/flow.h"
+#include "flow/flow_internal.h"
 #include "state/layout.h"
 
 namespace aromatics {

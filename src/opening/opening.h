@@ -5,9 +5,9 @@
 
 namespace aromatics {
 
+// The two ring images of the celebration, drawn out of sight and captured, once per run.
 void CaptureRingImages(State& s, Machine& m);
-void OpeningRingParameters(State& s);
+// The flipping rings, then the title screen up to the learner's SPACE, then both pages cleared.
 void OpeningAnimation(State& s, Machine& m);
-void TitleScreen(State& s, Machine& m);
 
 }  // namespace aromatics

@@ -1,6 +1,7 @@
 // The opening: a yellow ring on page 0 and a green one on page 1, shown in turn, then the title.
 #include "exercise/exercise.h"
 #include "opening/opening.h"
+#include "opening/opening_internal.h"
 
 namespace aromatics {
 

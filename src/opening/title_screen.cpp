@@ -2,6 +2,7 @@
 #include "content/content.h"
 #include "display/text.h"
 #include "opening/opening.h"
+#include "opening/opening_internal.h"
 #include "state/idioms.h"
 
 namespace aromatics {

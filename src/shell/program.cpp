@@ -6,6 +6,7 @@
 #include "exercise/exercise.h"
 #include "flow/flow.h"
 #include "opening/opening.h"
+#include "shell/shell_internal.h"
 
 namespace aromatics {
 

@@ -1,25 +1,12 @@
-// The program: start-up, the main loop, the f·1 quit trap, restart and termination.
+// The program as the hosts run it.
 #pragma once
 
-#include <functional>
-
 #include "display/machine.h"
-#include "state/state.h"
 
 namespace aromatics {
 
 // Runs the program on the machine until it terminates; returns the exit code (0).
 // A restart builds a fresh state and runs start-up again.
 int RunProgram(Machine& m);
-
-// The frame RunProgram is built on: for every run a fresh state, start-up steps 1..4 with the
-// quit trap bound to that state, then `routine`; Restart runs it all again; Terminate, or the
-// routine returning, ends it.
-int RunShell(Machine& m, const std::function<void(State&, Machine&)>& routine);
-
-// Start-up steps 1..4 on a fresh state: console, both pages blank, tables declared, trap armed.
-void StartUp(State& s, Machine& m);
-// The quit question that the f·1 trap runs; it keeps its own key text and highlight values.
-void ConfirmQuit(State& s, Machine& m);
 
 }  // namespace aromatics

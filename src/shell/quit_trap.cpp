@@ -1,6 +1,7 @@
 // The quit question that an f·1 press brings up at the next step boundary.
 #include "display/text.h"
 #include "shell/program.h"
+#include "shell/shell_internal.h"
 #include "state/idioms.h"
 
 namespace aromatics {

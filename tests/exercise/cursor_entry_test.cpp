@@ -5,6 +5,7 @@
 
 #include "display/text.h"
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "exercise_fixture.h"
 
 namespace aromatics::testing {

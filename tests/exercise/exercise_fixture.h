@@ -11,6 +11,7 @@
 #include "content/content.h"
 #include "display/machine.h"
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "host/headless/headless_host.h"
 #include "state/state.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "exercise_fixture.h"
 #include "golden.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "exercise_fixture.h"
 #include "state/idioms.h"
 

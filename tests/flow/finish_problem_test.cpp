@@ -9,6 +9,7 @@
 
 #include "flow/flow_fixture.h"
 #include "shell/program.h"
+#include "shell/shell_internal.h"
 
 namespace aromatics::testing {
 namespace {

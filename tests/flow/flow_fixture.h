@@ -11,6 +11,7 @@
 #include "display/machine.h"
 #include "display/text.h"
 #include "exercise/exercise.h"
+#include "exercise/exercise_internal.h"
 #include "flow/flow.h"
 #include "state/state.h"
 #include "support/scenario.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/flow_fixture.h"
+#include "flow/flow_internal.h"
 
 namespace aromatics::testing {
 namespace {

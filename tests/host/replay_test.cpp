@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "host/temp_dir.h"
@@ -39,6 +40,10 @@ int KeyLoop(Machine& m) {
 int Pauses(Machine& m) {
   for (;;) m.Pause(20000);
 }
+int Fails(Machine& m) {
+  m.PutText("failing");
+  throw std::logic_error("no compound left");
+}
 
 struct Case {
   const char* name;
@@ -60,6 +65,7 @@ TEST(Replay, JudgesTheRunAgainstTheScript) {
       {"ended with steps left", "wait\ntap esc\nwait\nshot never", KeyLoop, 1,
        "the program ended with exit code 3 with 2 script steps left"},
       {"no progress", "wait", Pauses, 1, "no progress: "},
+      {"program error", "wait", Fails, 70, "program error: no compound left"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -81,6 +87,14 @@ TEST(Replay, WritesEveryShotAsPngAndTextIntoANewDirectory) {
   Frame frame;
   std::string error;
   EXPECT_TRUE(ReadPng(out_dir + "/first.png", frame, &error)) << error;
+}
+
+TEST(Replay, AShotThatCannotBeWrittenIsAWriteFailureNotAProgramError) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "shot.png");  // the picture's name is taken
+  const ReplayOutcome out = RunReplay(Parsed("wait\nshot shot"), dir.str(), KeyLoop);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_NE(out.message.find("shot.png"), std::string::npos) << out.message;
 }
 
 TEST(Replay, AnOutputDirectoryThatCannotBeMadeIsReported) {

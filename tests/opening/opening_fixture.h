@@ -7,6 +7,7 @@
 #include "display/text.h"
 #include "opening/opening.h"
 #include "shell/program.h"
+#include "shell/shell_internal.h"
 #include "support/scenario.h"
 
 namespace aromatics::testing {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/program.h"
+#include "shell/shell_internal.h"
 #include "state/idioms.h"
 #include "support/scenario.h"
 

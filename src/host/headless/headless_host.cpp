@@ -128,11 +128,11 @@ void HeadlessHost::TakeShot(const std::string& name) {
   if (!shot_dir_.empty()) {
     const std::string base = shot_dir_ + "/" + name;
     std::string error;
-    if (!WritePng(shot.frame, base + ".png", &error)) throw std::runtime_error(error);
+    if (!WritePng(shot.frame, base + ".png", &error)) throw ShotWriteError(error);
     std::ofstream out(base + ".txt", std::ios::binary | std::ios::trunc);
     out << shot.text;
     out.close();
-    if (!out) throw std::runtime_error("cannot write " + base + ".txt");
+    if (!out) throw ShotWriteError("cannot write " + base + ".txt");
     shot_paths_.push_back(base + ".png");
     shot_paths_.push_back(base + ".txt");
   }

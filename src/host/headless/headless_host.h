@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,11 @@ struct ScriptAction {
     micros = us;
     return std::move(*this);
   }
+};
+
+// Thrown when a shot cannot be written into the shot directory.
+struct ShotWriteError : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Thrown out of the program (through RunProgram) when the script cannot take it any further.

@@ -34,9 +34,14 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
       outcome.message += " (expected exit code " + std::to_string(*script.expected_exit) + ")";
     }
     return outcome;
-  } catch (const std::exception& e) {  // a shot that could not be written
+  } catch (const ShotWriteError& e) {
     outcome.status = 2;
     outcome.message = e.what();
+    return outcome;
+  } catch (const std::exception& e) {
+    // A fault of the program itself, told apart from a replay that could not be carried out.
+    outcome.status = kProgramErrorExitCode;
+    outcome.message = std::string("program error: ") + e.what();
     return outcome;
   }
 

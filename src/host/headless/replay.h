@@ -13,7 +13,8 @@ namespace aromatics {
 struct ReplayOutcome {
   // 0: the program ended with the expected exit code, or, without expect-exit, every step of
   // the script ran; 1: wrong exit code, script exhausted while an exit was expected, steps left
-  // over, or no progress; 2: the replay could not be carried out (output not writable).
+  // over, or no progress; 2: the replay could not be carried out (output not writable);
+  // kProgramErrorExitCode (70): the program failed with an error of its own.
   int status = 0;
   std::string message;           // one line, empty on success
   std::optional<int> exit_code;  // when the program ended

@@ -20,6 +20,6 @@ int main() {
   } catch (const std::exception& e) {
     // A fault of the program itself (a state its own flow never reaches): say so and stop.
     std::fprintf(stderr, "aromatics: program error: %s\n", e.what());
-    return 70;
+    return aromatics::kProgramErrorExitCode;
   }
 }
