@@ -105,24 +105,44 @@ TEST(Replay, AnOutputDirectoryThatCannotBeMadeIsReported) {
   EXPECT_EQ(out.message.substr(0, 13), "cannot create") << out.message;
 }
 
-// The tool itself: its exit status for usage and script errors (the binary is built beside
-// the tests; skipped when it is not there yet).
-TEST(ReplayTool, UsageAndScriptErrorsExitWithTwo) {
+// The tool itself: its command line, and its exit status for script errors (the binary is
+// built beside the tests; skipped when it is not there yet).
+TEST(ReplayTool, CommandLine) {
   const std::string tool = std::string(AROMATICS_BINARY_DIR) + "/aromatics-replay";
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " not built";
   TempDir dir;
   std::ofstream(dir / "bad.keys") << "wait\npress nokey\n";
-  const std::string err = dir / "err.txt";
-  auto run = [&](const std::string& args) {
-    const int rc = std::system((tool + " " + args + " 2>" + err).c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  const std::string see_help = "; see 'aromatics-replay --help'\n";
+  struct Case {
+    std::string args;
+    int exit_code;
+    std::string out;  // the first line of stdout
+    std::string err;  // all of stderr
   };
-  EXPECT_EQ(run(""), 2);
-  EXPECT_EQ(ReadFile(err), "usage: aromatics-replay SCRIPT OUTDIR\n");
-  EXPECT_EQ(run(dir / "bad.keys " + dir / "out"), 2);
-  EXPECT_EQ(ReadFile(err),
-            "aromatics-replay: " + dir / "bad.keys" + ": line 2: unknown key 'nokey'\n");
-  EXPECT_EQ(run(dir / "missing.keys " + dir / "out"), 2);
+  const Case cases[] = {
+      {"--help", 0, "Usage: aromatics-replay SCRIPT OUTDIR\n", ""},
+      {"-h", 0, "Usage: aromatics-replay SCRIPT OUTDIR\n", ""},
+      {"--version", 0, "aromatics-replay " AROMATICS_VERSION "\n", ""},
+      {"", 2, "", "aromatics-replay: expected SCRIPT and OUTDIR" + see_help},
+      {"a b c", 2, "", "aromatics-replay: expected SCRIPT and OUTDIR" + see_help},
+      {"--bogus a b", 2, "", "aromatics-replay: unknown option '--bogus'" + see_help},
+      {"-x a b", 2, "", "aromatics-replay: unknown option '-x'" + see_help},
+      {"--version=2", 2, "", "aromatics-replay: option '--version' takes no value" + see_help},
+      {dir / "bad.keys " + dir / "out", 2, "",
+       "aromatics-replay: " + dir / "bad.keys" + ": line 2: unknown key 'nokey'\n"},
+      {dir / "missing.keys " + dir / "out", 2, "",
+       "aromatics-replay: cannot read " + dir / "missing.keys" + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string out = dir / "out.txt", err = dir / "err.txt";
+    const int rc = std::system((tool + " " + c.args + " >" + out + " 2>" + err).c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), c.exit_code);
+    const std::string printed = ReadFile(out);
+    EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), c.out);
+    EXPECT_EQ(ReadFile(err), c.err);
+  }
 }
 
 }  // namespace

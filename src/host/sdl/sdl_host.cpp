@@ -223,7 +223,7 @@ struct SdlHost::Impl {
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::Open(std::string& error) {
+bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale_refused) {
   Impl& d = *impl_;
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -233,10 +233,19 @@ bool SdlHost::Open(std::string& error) {
   d.video_up = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
 
-  const int scale = StartingScale();
+  const int largest = StartingScale();
+  if (options.scale > largest) {
+    error = "--scale " + std::to_string(options.scale) +
+            " does not fit the display: the largest scale that fits is " + std::to_string(largest);
+    if (scale_refused) *scale_refused = true;
+    d.Close();
+    return false;
+  }
+  const int scale = options.scale > 0 ? options.scale : largest;
   d.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kScreenWidth * scale, kScreenHeight * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  (options.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!d.window) {
     error = "cannot open a window: " + SdlReason();
     d.Close();

@@ -17,8 +17,15 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
+  struct WindowOptions {
+    bool full_screen = false;
+    int scale = 0;  // the window's size in multiples of the screen; 0: the largest that fits
+  };
   // Opens the window; on failure returns false and sets `error` to one line naming the reason.
-  bool Open(std::string& error);
+  // A scale larger than the display is refused before any window opens, with the largest
+  // scale that fits named and `scale_refused` set.
+  bool Open(const WindowOptions& options, std::string& error, bool* scale_refused = nullptr);
+  bool Open(std::string& error) { return Open(WindowOptions{}, error); }
 
   bool PumpInput(Keyboard& keyboard) override;
   int64_t NowMicros() override;

@@ -1,0 +1,29 @@
+// The desktop program's command line: options, their errors and the help text.
+#pragma once
+
+#include <string>
+
+namespace aromatics {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kError };
+  Action action = Action::kRun;
+  bool full_screen = false;
+  int scale = 0;      // 0: the largest that fits the display
+  std::string error;  // for kError: one line naming the bad argument, without a newline
+};
+
+// Smallest and largest scale --scale accepts.
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 8;
+
+// Reads the options with getopt_long (which it resets first, so it may be called again).
+// Every argument is read before anything is decided: a bad one anywhere gives kError, even
+// after --help.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// What --help prints, and what --version prints (both end with a newline).
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace aromatics

@@ -1,0 +1,110 @@
+// The desktop program's command line, run on the real binary: what each argument prints, its
+// exit code, and whether a window opened (and at which size) at all.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/temp_dir.h"
+
+namespace aromatics {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Where the program runs: with no display at all (any attempt to open a window fails with a
+// message of its own), or on SDL's offscreen driver (a 1024 × 768 display) with F1, Y typed
+// once its window is open.
+enum class Display { kNone, kOffscreen };
+
+struct Case {
+  std::string args;
+  Display display;
+  int exit_code;
+  std::string out;     // the first line of stdout
+  std::string err;     // all of stderr
+  std::string window;  // what the window log holds: empty when no window opened
+};
+
+TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
+  const std::string see_help = "; see 'aromatics --help'\n";
+  const std::string usage = "Usage: aromatics [OPTION]...\n";
+  const std::string windowed = "window 640x400 windowed\n";
+  const std::string not_scale = " is not a whole number from 1 to 8" + see_help;
+  const Case cases[] = {
+      {"--help", Display::kNone, 0, usage, "", ""},
+      {"-h", Display::kNone, 0, usage, "", ""},
+      {"--version", Display::kNone, 0, "aromatics " AROMATICS_VERSION "\n", "", ""},
+      {"--vers", Display::kNone, 0, "aromatics " AROMATICS_VERSION "\n", "", ""},
+      {"--help --version", Display::kNone, 0, usage, "", ""},
+      // Bad arguments: one line naming the argument, exit code 2, no window.
+      {"--bogus", Display::kNone, 2, "", "aromatics: unknown option '--bogus'" + see_help, ""},
+      {"--help --bogus", Display::kNone, 2, "", "aromatics: unknown option '--bogus'" + see_help,
+       ""},
+      {"-x", Display::kNone, 2, "", "aromatics: unknown option '-x'" + see_help, ""},
+      {"extra", Display::kNone, 2, "", "aromatics: unexpected argument 'extra'" + see_help, ""},
+      {"--fullscreen=yes", Display::kNone, 2, "",
+       "aromatics: option '--fullscreen' takes no value" + see_help, ""},
+      {"--scale", Display::kNone, 2, "", "aromatics: option '--scale' needs a number" + see_help,
+       ""},
+      {"--scale 0", Display::kNone, 2, "", "aromatics: --scale '0'" + not_scale, ""},
+      {"--scale 9", Display::kNone, 2, "", "aromatics: --scale '9'" + not_scale, ""},
+      {"--scale=10", Display::kNone, 2, "", "aromatics: --scale '10'" + not_scale, ""},
+      {"--scale -1", Display::kNone, 2, "", "aromatics: --scale '-1'" + not_scale, ""},
+      {"--scale 2.5", Display::kNone, 2, "", "aromatics: --scale '2.5'" + not_scale, ""},
+      {"--scale two", Display::kNone, 2, "", "aromatics: --scale 'two'" + not_scale, ""},
+      {"--scale=", Display::kNone, 2, "", "aromatics: --scale ''" + not_scale, ""},
+      {"--scale 1x", Display::kNone, 2, "", "aromatics: --scale '1x'" + not_scale, ""},
+      {"--scale 0002", Display::kNone, 2, "", "aromatics: --scale '0002'" + not_scale, ""},
+      // A scale the display cannot hold is refused before the window opens.
+      {"--scale 2", Display::kOffscreen, 2, "",
+       "aromatics: --scale 2 does not fit the display: the largest scale that fits is 1\n", ""},
+      {"--scale 8 --fullscreen", Display::kOffscreen, 2, "",
+       "aromatics: --scale 8 does not fit the display: the largest scale that fits is 1\n", ""},
+      // Good arguments: the window opens as asked and F1, Y end the program with 0.
+      {"", Display::kOffscreen, 0, "", "", windowed},
+      {"--scale 1", Display::kOffscreen, 0, "", "", windowed},
+      {"--scale=01", Display::kOffscreen, 0, "", "", windowed},
+      {"--fullscreen", Display::kOffscreen, 0, "", "", "window 640x400 full-screen\n"},
+      {"--fullscreen --scale 1", Display::kOffscreen, 0, "", "", "window 640x400 full-screen\n"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("aromatics " + c.args);
+    const std::string out = dir / "out.txt", err = dir / "err.txt", log = dir / "window.txt";
+    std::remove(log.c_str());
+    const std::string display =
+        c.display == Display::kNone
+            ? "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=x11"
+            : "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software";
+    // Under AddressSanitizer the preloaded library comes before its runtime, which is fine here.
+    const std::string command =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0\" "
+        "env " +
+        display + " LD_PRELOAD='" AROMATICS_TEST_PRELOAD "' AROMATICS_WINDOW_LOG='" + log +
+        "' timeout 20 '" AROMATICS_PROGRAM "' " + c.args + " >" + out + " 2>" + err;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    const std::string printed = ReadFile(out);
+    EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), c.out);
+    EXPECT_EQ(ReadFile(err), c.err);
+    // The icon line, when the host sets one, is not what this test is about.
+    std::string window = ReadFile(log);
+    if (const size_t icon = window.find("icon "); icon != std::string::npos) {
+      window.erase(icon, window.find('\n', icon) + 1 - icon);
+    }
+    EXPECT_EQ(window, c.window);
+  }
+}
+
+}  // namespace
+}  // namespace aromatics
