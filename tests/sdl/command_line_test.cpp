@@ -1,5 +1,5 @@
 // The desktop program's command line, run on the real binary: what each argument prints, its
-// exit code, and whether a window opened (and at which size) at all.
+// exit code, and whether a window opened at all (at which size, with which icon).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -37,7 +37,9 @@ struct Case {
 TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
   const std::string see_help = "; see 'aromatics --help'\n";
   const std::string usage = "Usage: aromatics [OPTION]...\n";
-  const std::string windowed = "window 640x400 windowed\n";
+  // A window that opens gets the 64-pixel icon.
+  const std::string windowed = "window 640x400 windowed\nicon 64x64\n";
+  const std::string full_screen = "window 640x400 full-screen\nicon 64x64\n";
   const std::string not_scale = " is not a whole number from 1 to 8" + see_help;
   const Case cases[] = {
       {"--help", Display::kNone, 0, usage, "", ""},
@@ -73,8 +75,8 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
       {"", Display::kOffscreen, 0, "", "", windowed},
       {"--scale 1", Display::kOffscreen, 0, "", "", windowed},
       {"--scale=01", Display::kOffscreen, 0, "", "", windowed},
-      {"--fullscreen", Display::kOffscreen, 0, "", "", "window 640x400 full-screen\n"},
-      {"--fullscreen --scale 1", Display::kOffscreen, 0, "", "", "window 640x400 full-screen\n"},
+      {"--fullscreen", Display::kOffscreen, 0, "", "", full_screen},
+      {"--fullscreen --scale 1", Display::kOffscreen, 0, "", "", full_screen},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -97,12 +99,7 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
     const std::string printed = ReadFile(out);
     EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), c.out);
     EXPECT_EQ(ReadFile(err), c.err);
-    // The icon line, when the host sets one, is not what this test is about.
-    std::string window = ReadFile(log);
-    if (const size_t icon = window.find("icon "); icon != std::string::npos) {
-      window.erase(icon, window.find('\n', icon) + 1 - icon);
-    }
-    EXPECT_EQ(window, c.window);
+    EXPECT_EQ(ReadFile(log), c.window);
   }
 }
 

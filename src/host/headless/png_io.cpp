@@ -55,16 +55,26 @@ struct File {
 }  // namespace
 
 bool WritePng(const Frame& frame, const std::string& path, std::string* error) {
-  // Everything with a destructor is built before setjmp, so a jump back skips none of it.
-  std::vector<png_byte> rgb(kRowBytes * kScreenHeight);
+  std::vector<uint8_t> rgb(kRowBytes * kScreenHeight);
   for (size_t i = 0; i < frame.pixels.size(); ++i) {
     const Rgb c = kPalette[frame.pixels[i] & 7];
     rgb[i * 3] = c.r;
     rgb[i * 3 + 1] = c.g;
     rgb[i * 3 + 2] = c.b;
   }
-  std::vector<png_bytep> rows(kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y) rows[y] = rgb.data() + kRowBytes * y;
+  return WriteRgbPng(kScreenWidth, kScreenHeight, rgb, path, error);
+}
+
+bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
+                 std::string* error) {
+  // Everything with a destructor is built before setjmp, so a jump back skips none of it.
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  if (width <= 0 || height <= 0 || rgb.size() != row_bytes * height) {
+    SetError(error, "cannot write " + path + ": the pixels do not match the size");
+    return false;
+  }
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rgb.data()) + row_bytes * y;
 
   File file(std::fopen(path.c_str(), "wb"));
   if (file.f == nullptr) {
@@ -86,9 +96,9 @@ bool WritePng(const Frame& frame, const std::string& path, std::string* error) {
     return false;
   }
   png_init_io(png, file.f);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Eight flat colours: filtering gains nothing and costs most of the time.
+  // Mostly flat colours: filtering gains little and costs most of the time.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   png_write_image(png, rows.data());

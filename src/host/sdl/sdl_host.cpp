@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "host/sdl/key_map.h"
+#include "host/sdl/window_icon.h"
 
 namespace aromatics {
 namespace {
@@ -252,6 +253,7 @@ bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale
     return false;
   }
   SDL_SetWindowMinimumSize(d.window, kScreenWidth, kScreenHeight);
+  SetWindowIcon(d.window);
 
   d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
