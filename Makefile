@@ -1,7 +1,8 @@
 # Thin wrapper over the CMake presets.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test bench format
+.PHONY: deps build run test bench format package install
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,6 +19,15 @@ test: build
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# The Debian package: build/release/aromatics_<version>_<arch>.deb.
+package: build
+	@cmake --build --preset release --target package
+
+# Installs the program, its menu entry, icons, metadata and manual page under PREFIX
+# (DESTDIR is honoured for staged installs).
+install: build
+	@cmake --install build/release --prefix "$(PREFIX)"
 
 bench: build
 	./build/release/bench/aromatics-bench

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
   xvfb xauth xdotool clang-format
+  scdoc dpkg-dev desktop-file-utils appstream lintian man-db
 )
 
 missing=()
