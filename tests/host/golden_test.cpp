@@ -11,13 +11,6 @@
 namespace aromatics {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(Golden, ActualFilesSitBesideTheGolden) {
   EXPECT_EQ(ActualPathFor("/g/flow/end.txt"), "/g/flow/end-ACTUAL.txt");
   EXPECT_EQ(ActualPathFor("/g/title.png"), "/g/title-ACTUAL.png");

@@ -22,13 +22,6 @@ KeyScript Parsed(const std::string& text) {
   return script ? *script : KeyScript{};
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Programs: one that waits for keys for ever, one that ends on ESC with the code 3, one that
 // never waits for a key.
 int KeyLoop(Machine& m) {

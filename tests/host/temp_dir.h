@@ -1,10 +1,13 @@
-// A scratch directory for one test, removed with everything in it when the test ends.
+// A scratch directory for one test, removed with everything in it when the test ends, and
+// reading back a file written there.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace aromatics {
@@ -35,5 +38,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 }  // namespace aromatics

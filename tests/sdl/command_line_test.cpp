@@ -4,21 +4,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/temp_dir.h"
 
 namespace aromatics {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Where the program runs: with no display at all (any attempt to open a window fails with a
 // message of its own), or on SDL's offscreen driver (a 1024 × 768 display) with F1, Y typed
