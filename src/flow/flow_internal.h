@@ -1,6 +1,7 @@
 // The pieces of the problem selection, used inside the folder and by its tests.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "flow/flow.h"
@@ -13,6 +14,11 @@ float DrawnCompound(float r, float mmax);
 // to the first compound with SUMI = 0. Every compound asked is a program error (std::logic_error),
 // never an endless search.
 float FindUnaskedCompound(const Numbers<30>& sumi, float mmax, float start);
+// The mirror image of a ring position through the axis of positions 1 and 4: 2 ↔ 6, 3 ↔ 5.
+constexpr size_t kMirrorPosition[7] = {0, 1, 6, 5, 4, 3, 2};
+// The answer key of compound MNO: SEIKAI variant 1 as stored, variant 2 its mirror image.
+void SetAnswerKey(State& s);
+
 // The seed of a clock text hh:mm:ss: hours + minutes + seconds.
 int ClockSeed(const std::string& clock_text);
 

@@ -12,9 +12,6 @@ namespace aromatics {
 
 namespace {
 
-// The mirror image through the axis of positions 1 and 4: 2 ↔ 6, 3 ↔ 5.
-constexpr size_t kMirror[7] = {0, 1, 6, 5, 4, 3, 2};
-
 // The highest compound number the asked flags can hold.
 int LastCompound(float mmax) {
   const int last = RoundToInt(mmax);
@@ -46,6 +43,12 @@ float FindUnaskedCompound(const Numbers<30>& sumi, float mmax, float start) {
     if (sumi[static_cast<size_t>(RoundToInt(mno))] == 0) return mno;
     mno = mno + 1;
   }
+}
+
+void SetAnswerKey(State& s) {
+  const size_t mno = static_cast<size_t>(RoundToInt(s.flow.MNO));
+  for (size_t p = 1; p <= 6; ++p) s.flow.SEIKAI[p][1] = s.content.KAI[mno][p];
+  for (size_t p = 1; p <= 6; ++p) s.flow.SEIKAI[p][2] = s.content.KAI[mno][kMirrorPosition[p]];
 }
 
 int ClockSeed(const std::string& clock_text) {
@@ -81,8 +84,7 @@ void SelectProblem(State& s, Machine& m) {
   // Asked from the moment it is chosen, whatever the learner then does.
   f.SUMI[mno] = 1;
 
-  for (size_t p = 1; p <= 6; ++p) f.SEIKAI[p][1] = c.KAI[mno][p];
-  for (size_t p = 1; p <= 6; ++p) f.SEIKAI[p][2] = c.KAI[mno][kMirror[p]];
+  SetAnswerKey(s);
 
   m.Pause(10000);
 }

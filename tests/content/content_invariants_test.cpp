@@ -8,9 +8,9 @@
 
 #include "content/content.h"
 #include "content/course_lines.h"
-#include "content/loaded_course.h"
 #include "display/font.h"
 #include "display/text.h"
+#include "support/course_fixture.h"
 
 namespace aromatics {
 namespace {
@@ -87,7 +87,7 @@ TEST(ContentInvariants, NoLongVowelMarkAndEveryCharacterHasAGlyph) {
   }
 }
 
-class LoadedContentInvariants : public ::testing::Test, protected testing::LoadedCourse {};
+class LoadedContentInvariants : public ::testing::Test, protected testing::CourseFixture {};
 
 TEST_F(LoadedContentInvariants, FormulaWidthMatchesBothVariants) {
   float widest = 0;

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/loaded_course.h"
+#include "support/course_fixture.h"
+#include "support/fake_host.h"
 
 namespace aromatics {
 namespace {
 
-using testing::LoadedCourse;
-
-class CourseTables : public ::testing::Test, protected LoadedCourse {
+class CourseTables : public ::testing::Test, protected testing::CourseFixture {
  protected:
   const ContentState& c = s.content;
 };

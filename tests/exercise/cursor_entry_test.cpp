@@ -48,7 +48,7 @@ TEST_F(CursorEntryTest, ArrowsMoveAndWrapAround) {
     EraseCursor(f.s, f.m);
     f.s.exercise.KNUM = static_cast<float>(c.from);
     DrawCursor(f.s, f.m);
-    EXPECT_TRUE(f.RunKeyLoop(Tap(c.key)));
+    EXPECT_TRUE(f.RunKeyLoop(ScriptAction::Tap(c.key)));
     EXPECT_EQ(f.s.exercise.KNUM, c.to);
     EXPECT_TRUE(BoxDrawn(c.to));
     EXPECT_TRUE(StubDrawn(c.to));
@@ -117,7 +117,7 @@ TEST_F(CursorEntryTest, OnlyDigitsOneToNineEnterAndAnotherDigitReplaces) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(static_cast<int>(step.key));
-    EXPECT_TRUE(f.RunKeyLoop(Tap(step.key)));
+    EXPECT_TRUE(f.RunKeyLoop(ScriptAction::Tap(step.key)));
     EXPECT_EQ(f.s.exercise.KOTAE[1], step.kotae);
     EXPECT_EQ(f.Cells(21, 7, 11), step.field);
     EXPECT_EQ(f.s.exercise.KNUM, 1);
@@ -127,12 +127,12 @@ TEST_F(CursorEntryTest, OnlyDigitsOneToNineEnterAndAnotherDigitReplaces) {
 }
 
 TEST_F(CursorEntryTest, DelEmptiesThePositionAndTheStubGoesWhenTheCursorLeaves) {
-  EXPECT_TRUE(f.RunKeyLoop(Join({Tap(K::Right), Tap(K::Digit4), Tap(K::Del)})));
+  EXPECT_TRUE(f.RunKeyLoop(Join({ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Digit4), ScriptAction::Tap(K::Del)})));
   EXPECT_EQ(f.s.exercise.KOTAE[2], 0);
   EXPECT_EQ(f.Cells(32, 11, 11), std::string(11, ' '));
   EXPECT_TRUE(StubDrawn(2));
   EXPECT_TRUE(BoxDrawn(2));
-  EXPECT_TRUE(f.RunKeyLoop(Tap(K::Right)));
+  EXPECT_TRUE(f.RunKeyLoop(ScriptAction::Tap(K::Right)));
   EXPECT_FALSE(StubDrawn(2));
   EXPECT_EQ(f.Pixel(243, 184), 6);  // vertex 2
 }
@@ -187,7 +187,7 @@ TEST_F(CursorEntryTest, HeldKeyCombinations) {
     // Whatever the held keys did on their own is the baseline.
     float before = 0;
     script.push_back(ScriptAction::Call([&](Machine&) { before = g.s.exercise.KNUM; }));
-    for (ScriptAction& a : Tap(c.key)) script.push_back(std::move(a));
+    for (ScriptAction& a : ScriptAction::Tap(c.key)) script.push_back(std::move(a));
     EXPECT_TRUE(g.RunKeyLoop(std::move(script)));
     const int moved = ((static_cast<int>(g.s.exercise.KNUM - before) % 6) + 6) % 6;
     EXPECT_EQ(moved, ((c.moved % 6) + 6) % 6);

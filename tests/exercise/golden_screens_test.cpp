@@ -48,7 +48,7 @@ TEST(ExerciseGolden, LeftPositionsShowTheGroupBondedOnItsRight) {
 
 TEST(ExerciseGolden, CorrectAnswerShowsTheStoredArrangement) {
   ExerciseFixture f;
-  f.CaptureRings();
+  CaptureRingImages(f.s, f.m);
   f.StartProblem(3, 1, 0);  // o-xylene, answered at positions 4 and 5
   f.Type(4, 1);
   f.Type(5, 1);

@@ -123,7 +123,7 @@ TEST(MatchRotations, NamedArrangements) {
 class GradeAnswerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    f.CaptureRings();
+    CaptureRingImages(f.s, f.m);
     f.StartProblem(3, 1, 0);
   }
   void Enter(const Arrangement& a) {
@@ -292,7 +292,7 @@ TEST(GradeAnswerScore, PointsAndScoreField) {
   };
   for (const ScoreCase& c : cases) {
     ExerciseFixture f;
-    f.CaptureRings();
+    CaptureRingImages(f.s, f.m);
     f.StartProblem(1, 1, c.before);
     f.Type(3, 1);
     f.s.exercise.KNUM = 1;
@@ -311,7 +311,7 @@ TEST(GradeAnswerScore, PointsAndScoreField) {
 
 TEST(GradeAnswerScore, WrongThenRightAddsThePointsOnce) {
   ExerciseFixture f;
-  f.CaptureRings();
+  CaptureRingImages(f.s, f.m);
   f.StartProblem(4, 3, 20);  // m-xylene
   f.s.exercise.GENTEN = 1;
   f.Type(1, 1);

@@ -45,7 +45,7 @@ TEST(ExerciseKeyLoop, CommandKeysAndTheirHeldKeyTests) {
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
     ExerciseFixture f;
-    f.CaptureRings();
+    CaptureRingImages(f.s, f.m);
     f.StartProblem(11);  // salicylic acid: 2,3,0,0,0,0
     if (c.correct_entry) {
       f.Type(4, 2);  // mirrored and turned
@@ -60,7 +60,7 @@ TEST(ExerciseKeyLoop, CommandKeysAndTheirHeldKeyTests) {
     for (Pc98Key lock : c.locks) script.push_back(ScriptAction::Lock(lock, true));
     // Everything goes down before the loop reads the first character.
     for (Pc98Key k : c.held) script.push_back(ScriptAction::Press(k));
-    for (ScriptAction& a : Tap(c.key)) script.push_back(std::move(a));
+    for (ScriptAction& a : ScriptAction::Tap(c.key)) script.push_back(std::move(a));
     f.RunKeyLoop(std::move(script));
     EXPECT_EQ(f.s.exercise.GENTEN, c.genten);
     EXPECT_EQ(f.s.flow.TOKUTEN, c.score);
@@ -77,19 +77,19 @@ TEST(ExerciseKeyLoop, CommandKeysAndTheirHeldKeyTests) {
 
 TEST(ExerciseKeyLoop, AWrongGradeKeepsTheLoopRunningWithTheEntry) {
   ExerciseFixture f;
-  f.CaptureRings();
+  CaptureRingImages(f.s, f.m);
   f.StartProblem(3);
   f.Type(1, 1);
   f.Type(3, 1);  // meta for ortho
   f.s.exercise.KNUM = 1;
-  EXPECT_TRUE(f.RunKeyLoop(Join({Tap(K::Esc), Tap(K::Right), Tap(K::Digit1)})));
+  EXPECT_TRUE(f.RunKeyLoop(Join({ScriptAction::Tap(K::Esc), ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Digit1)})));
   EXPECT_EQ(f.s.flow.TOKUTEN, 0);
   EXPECT_EQ(f.s.exercise.KNUM, 2);
   EXPECT_EQ(f.s.exercise.KOTAE[2], 1);
   EXPECT_EQ(f.s.exercise.KOTAE[3], 1);
   EXPECT_EQ(f.Cells(0, 23, 70), std::string(70, ' '));
   // Now ortho-xylene is there three times over; take 3 away again and grade.
-  f.RunKeyLoop(Join({Tap(K::Right), Tap(K::Del), Tap(K::Esc)}));
+  f.RunKeyLoop(Join({ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Del), ScriptAction::Tap(K::Esc)}));
   EXPECT_EQ(f.s.exercise.IOK, 1);
   EXPECT_EQ(f.s.flow.TOKUTEN, 5);
 }

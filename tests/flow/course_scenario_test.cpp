@@ -10,6 +10,7 @@
 
 #include "display/text.h"
 #include "flow/flow_fixture.h"
+#include "flow/flow_internal.h"
 
 namespace aromatics::testing {
 namespace {
@@ -40,9 +41,8 @@ Arrangement Turned(const Arrangement& a, int turn) {
 }
 
 Arrangement Mirrored(const Arrangement& a) {
-  static constexpr size_t kMirror[7] = {0, 1, 6, 5, 4, 3, 2};
   Arrangement m{};
-  for (size_t p = 1; p <= 6; ++p) m[p] = a[kMirror[p]];
+  for (size_t p = 1; p <= 6; ++p) m[p] = a[kMirrorPosition[p]];
   return m;
 }
 

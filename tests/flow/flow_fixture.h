@@ -13,7 +13,9 @@
 #include "exercise/exercise.h"
 #include "exercise/exercise_internal.h"
 #include "flow/flow.h"
+#include "flow/flow_internal.h"
 #include "state/state.h"
+#include "support/course_fixture.h"
 #include "support/scenario.h"
 
 namespace aromatics::testing {
@@ -22,15 +24,7 @@ namespace aromatics::testing {
 enum Outcome { kReturned = 0, kRestarted = 1, kTerminated = 2 };
 
 // One course state and one machine; tests may hold several.
-struct FlowBench {
-  FlowBench() {
-    // The title screen reads the six title codes and six introduction lines first.
-    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadNumber();
-    for (int i = 0; i < 6; ++i) ReaderOf(s).ReadText();
-    LoadCourseTables(s, sc.machine);
-    s.ring.PI = 3.1415f;
-  }
-
+struct FlowBench : CourseFixture {
   // Runs the routine under the script built so far: kReturned, kRestarted or kTerminated, or
   // Scenario::kExhausted when it still waits for a key after the script's last step.
   int RunRoutine(const std::function<void(State&, Machine&)>& routine) {
@@ -51,13 +45,9 @@ struct FlowBench {
   void AnsweredScreen(Machine& m, int mno, int imon = 1) {
     s.flow.MNO = static_cast<float>(mno);
     s.flow.IMON = static_cast<float>(imon);
-    static constexpr size_t kMirror[7] = {0, 1, 6, 5, 4, 3, 2};
     s.exercise.KOTAE = {};
-    for (size_t p = 1; p <= 6; ++p) {
-      s.flow.SEIKAI[p][1] = s.content.KAI[static_cast<size_t>(mno)][p];
-      s.flow.SEIKAI[p][2] = s.content.KAI[static_cast<size_t>(mno)][kMirror[p]];
-    }
-    m.SetScreen(3, 1, 0, 1);
+    SetAnswerKey(s);
+    m.SetScreen(screen::kMode640x400, 1, 0, screen::kShowPage0);
     DrawExerciseScreen(s, m);
     ShowAnswer(s, m);
   }
@@ -84,9 +74,6 @@ struct FlowBench {
     }
     return a;
   }
-
-  Scenario sc;
-  State s;
 };
 
 class FlowTest : public ::testing::Test, public FlowBench {};

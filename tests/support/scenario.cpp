@@ -33,11 +33,7 @@ Scenario& Scenario::Release(Pc98Key key) {
 }
 
 Scenario& Scenario::Tap(Pc98Key key) {
-  Press(key);
-  for (ScriptAction a : {ScriptAction::WaitKeyWait(), ScriptAction::Release(key)}) {
-    a.tap_tail = true;
-    host.Append(std::move(a));
-  }
+  for (ScriptAction& a : ScriptAction::Tap(key)) host.Append(std::move(a));
   return *this;
 }
 

@@ -74,6 +74,13 @@ struct ScriptAction {
     return a;
   }
   static ScriptAction Close() { return Of(Kind::kClose); }
+  // A tap: the key goes down, stays held until the program has taken it and waits for a key
+  // again, then goes up. The wait and the release are the tap's tail.
+  static std::vector<ScriptAction> Tap(Pc98Key k) {
+    std::vector<ScriptAction> tap = {Press(k), WaitKeyWait(), Release(k)};
+    tap[1].tap_tail = tap[2].tap_tail = true;
+    return tap;
+  }
 
  private:
   ScriptAction WithKey(Pc98Key k) && {

@@ -117,14 +117,6 @@ std::optional<Pc98Key> LetterKey(char c) {
   return std::nullopt;
 }
 
-void AddTap(std::vector<ScriptAction>& actions, Pc98Key key) {
-  actions.push_back(ScriptAction::Press(key));
-  actions.push_back(ScriptAction::WaitKeyWait());
-  actions.back().tap_tail = true;
-  actions.push_back(ScriptAction::Release(key));
-  actions.back().tap_tail = true;
-}
-
 // A shot name becomes a file name inside the output directory: no separators, no leading dot.
 bool ValidShotName(const std::string& name) {
   if (name.empty() || name[0] == '.' || name.size() > 100) return false;
@@ -240,7 +232,7 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
       } else if (verb == "release") {
         script.actions.push_back(ScriptAction::Release(*k));
       } else {
-        AddTap(script.actions, *k);
+        for (ScriptAction& a : ScriptAction::Tap(*k)) script.actions.push_back(std::move(a));
       }
     } else if (verb == "type") {
       // The text is the rest of the line, blanks inside it included.
@@ -253,7 +245,7 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
         std::optional<Pc98Key> k = c == ' ' ? std::optional<Pc98Key>(Pc98Key::Space) : DigitKey(c);
         if (!k) k = LetterKey(c);
         if (!k) return fail(std::string("type takes digits, letters and blanks, not '") + c + "'");
-        AddTap(script.actions, *k);
+        for (ScriptAction& a : ScriptAction::Tap(*k)) script.actions.push_back(std::move(a));
       }
     } else if (verb == "lock") {
       if (!need(2, "lock caps|kana on|off")) return std::nullopt;
