@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "exercise/exercise.h"
@@ -33,16 +34,22 @@ std::set<Arrangement> AllImages(const Arrangement& key) {
   return images;
 }
 
+const std::string kPraise = "☆☆☆☆☆　正解です　☆☆☆☆☆";
+
+// Grades the answer as ESC does and judges by what the learner gets: true for the praise on the
+// message line and five points, false for no points and the line blank again after the error
+// message. A wrong answer stays entered. Anything else fails the test.
 bool Grades(ExerciseFixture& f, const Arrangement& answer) {
   for (size_t p = 1; p <= 6; ++p) f.s.exercise.KOTAE[p] = static_cast<float>(answer[p - 1]);
-  f.s.exercise.IOK = 0;
-  f.s.exercise.FR = 1;
-  MatchRotations(f.s);
-  if (f.s.exercise.IOK != 1) {
-    f.s.exercise.FR = 2;
-    MatchRotations(f.s);
+  f.s.flow.TOKUTEN = 0;
+  GradeAnswer(f.s, f.m);
+  const bool praised = f.Cells(24, 23, 32) == kPraise && f.s.flow.TOKUTEN == 5;
+  const bool refused = f.Cells(0, 23, 70) == std::string(70, ' ') && f.s.flow.TOKUTEN == 0;
+  EXPECT_NE(praised, refused) << "score " << f.s.flow.TOKUTEN << ", line " << f.Cells(0, 23, 70);
+  if (refused) {
+    for (size_t p = 1; p <= 6; ++p) EXPECT_EQ(f.s.exercise.KOTAE[p], answer[p - 1]) << p;
   }
-  return f.s.exercise.IOK == 1;
+  return praised;
 }
 
 class EveryCompound : public ::testing::TestWithParam<int> {};
@@ -50,15 +57,13 @@ class EveryCompound : public ::testing::TestWithParam<int> {};
 TEST_P(EveryCompound, AcceptsTheTwelveImagesOfItsKeyAndNothingElseTried) {
   ExerciseFixture f;
   const int mno = GetParam();
-  f.PrepareProblem(mno);
+  f.StartProblem(mno);
   const Arrangement key = f.KeyOf(mno);
 
   for (int shift = 0; shift < 6; ++shift) {
     for (bool mirrored : {false, true}) {
       const Arrangement a = Image(key, shift, mirrored);
       EXPECT_TRUE(Grades(f, a)) << "shift " << shift << (mirrored ? " mirrored" : "");
-      // KOTAE is only read.
-      for (size_t p = 1; p <= 6; ++p) EXPECT_EQ(f.s.exercise.KOTAE[p], a[p - 1]);
     }
   }
 
@@ -97,7 +102,7 @@ struct NamedCase {
   int variant;  // FR that found it
 };
 
-TEST(MatchRotations, NamedArrangements) {
+TEST(GradeAnswer, NamedArrangements) {
   const NamedCase cases[] = {
       {3, {1, 1, 0, 0, 0, 0}, true, 1},   // ortho-xylene as stored
       {3, {0, 0, 0, 1, 1, 0}, true, 1},   // turned
@@ -112,7 +117,7 @@ TEST(MatchRotations, NamedArrangements) {
   };
   for (const NamedCase& c : cases) {
     ExerciseFixture f;
-    f.PrepareProblem(c.mno);
+    f.StartProblem(c.mno);
     EXPECT_EQ(Grades(f, c.answer), c.correct) << "compound " << c.mno;
     EXPECT_EQ(f.s.exercise.FR, c.variant) << "compound " << c.mno;
   }
@@ -164,44 +169,41 @@ TEST_F(GradeAnswerTest, WrongAnswerShowsTheRedMessageThenClearsItAndCostsNothing
   EXPECT_EQ(f.Cells(32, 16, 5), "ＣＨ3");
 }
 
-TEST_F(GradeAnswerTest, CorrectAnswerCelebratesWithBothImagesTenTimesInsideTheRingArea) {
+TEST_F(GradeAnswerTest, CorrectAnswerShowsTheGreenAndTheYellowRingInTurnForAThousandTurnsEach) {
   Enter({0, 0, 0, 1, 1, 0});
-  std::vector<OperationRecord> log;
-  f.m.SetOperationLog(&log);
+  // What the ring area shows, every 100 Pause turns from the start of grading: G for the green
+  // ring (a vertex only B2's ring has), Y for the yellow one (a vertex only B1's has).
+  constexpr int64_t kSample = 100 * kPauseTurnMicros;
+  std::string seen;
+  f.host.SetScript({});
+  for (int i = 0; i < 300; ++i) {
+    f.host.Append(ScriptAction::Advance(i == 0 ? 10 : kSample));
+    f.host.Append(ScriptAction::Call([&](Machine&) {
+      const bool green = f.Pixel(214, 155) == 4, yellow = f.Pixel(174, 144) == 6;
+      seen += green == yellow ? '?' : green ? 'G' : 'Y';
+    }));
+  }
+  const int64_t start = f.host.NowMicros();
   GradeAnswer(f.s, f.m);
-  f.m.SetOperationLog(nullptr);
   EXPECT_EQ(f.s.exercise.IOK, 1);
+  // Grading takes 19 showings of 1000 turns, then 3000 turns before the answer and 5000 after.
+  EXPECT_EQ(f.host.NowMicros() - start, 27000 * kPauseTurnMicros);
 
-  using K = OperationRecord::Kind;
-  std::vector<OperationRecord> expected;
-  auto clear = [&] { expected.push_back({K::kClearScreen, {2, 0, 0, 0}}); };
-  // The machine logs which buffer was pasted by its address.
-  auto id = [](const ImageBuffer& b) {
-    return static_cast<int>(reinterpret_cast<uintptr_t>(b.data()) & 0x7FFFFFFF);
-  };
-  auto paste = [&](const ImageBuffer& b) {
-    expected.push_back({K::kPasteImage, {5, 96, 4, id(b)}});
-  };
-  auto pause = [&](int n) { expected.push_back({K::kPause, {n, 0, 0, 0}}); };
-  clear();
-  for (int i = 1; i <= 10; ++i) {
-    paste(f.s.opening.B2);
-    pause(1000);
-    clear();
-    paste(f.s.opening.B1);
-    if (i < 10) {
-      pause(1000);
-      clear();
+  // The samples as runs of one picture: ten of each, green first; the last yellow one stays.
+  std::string order;
+  std::vector<size_t> lengths;
+  for (char c : seen) {
+    if (!order.empty() && order.back() == c) {
+      ++lengths.back();
+    } else {
+      order += c;
+      lengths.push_back(1);
     }
   }
-  expected.push_back({K::kSetScreen, {3, 1, 0, 1}});
-  pause(3000);
-  pause(5000);
-  ASSERT_EQ(log.size(), expected.size());
-  for (size_t i = 0; i < log.size(); ++i) {
-    EXPECT_EQ(log[i].kind, expected[i].kind) << "operation " << i;
-    EXPECT_EQ(log[i].args, expected[i].args) << "operation " << i;
-  }
+  EXPECT_EQ(order, "GYGYGYGYGYGYGYGYGYGY");
+  ASSERT_EQ(lengths.size(), 20u);
+  for (size_t i = 0; i + 1 < lengths.size(); ++i) EXPECT_EQ(lengths[i], 10u) << "showing " << i;
+  EXPECT_EQ(lengths.back(), 80u);  // 3000 + 5000 turns, until grading returns
 }
 
 TEST_F(GradeAnswerTest, CelebrationPastesB2ThenB1AndLeavesTheYellowRing) {
