@@ -1,6 +1,8 @@
 // The program's idioms: HighlightCells, AwaitKey, the message line, answer keys, held-key tests.
 #include "state/idioms.h"
 
+#include <optional>
+
 #include "display/text.h"
 
 namespace aromatics {
@@ -54,38 +56,44 @@ bool IsNoKey(const std::string& key) {
 }
 
 namespace held {
+namespace {
+
+// True when `key` is the only key held in its row: the row reads all ones but the key's bit.
+// `lock` (in the same row) may be engaged as well.
+bool Alone(Machine& m, Pc98Key key, std::optional<Pc98Key> lock = std::nullopt) {
+  const int row = m.KeyRowState(KeyRow(key));
+  const int alone = 0xFF & ~(1 << KeyBit(key));
+  return row == alone || (lock && row == (alone & ~(1 << KeyBit(*lock))));
+}
+
+}  // namespace
+
 bool Right(Machine& m) {
-  const int r = m.KeyRowState(8);
-  return r == 0xFB || r == 0xDB;
+  return Alone(m, Pc98Key::Right, kCursorRowLock);
 }
 bool Up(Machine& m) {
-  const int r = m.KeyRowState(8);
-  return r == 0xFD || r == 0xDD;
+  return Alone(m, Pc98Key::Up, kCursorRowLock);
 }
 bool Del(Machine& m) {
-  const int r = m.KeyRowState(8);
-  return r == 0xF7 || r == 0xD7;
+  return Alone(m, Pc98Key::Del, kCursorRowLock);
 }
 bool Left(Machine& m) {
-  const int r = m.KeyRowState(10);
-  return r == 0xFB || r == 0x7B;
+  return Alone(m, Pc98Key::Left, kHelpRowLock);
 }
 bool Down(Machine& m) {
-  const int r = m.KeyRowState(10);
-  return r == 0xFD || r == 0x7D;
+  return Alone(m, Pc98Key::Down, kHelpRowLock);
 }
 bool Help(Machine& m) {
-  const int r = m.KeyRowState(10);
-  return r == 0xF7 || r == 0x77;
+  return Alone(m, Pc98Key::Help, kHelpRowLock);
 }
 bool Space(Machine& m) {
-  return m.KeyRowState(9) == 0xBF;
+  return Alone(m, Pc98Key::Space);
 }
 bool Esc(Machine& m) {
-  return m.KeyRowState(9) == 0x7F;
+  return Alone(m, Pc98Key::Esc);
 }
 bool Return(Machine& m) {
-  return m.KeyRowState(1) == 0x7F;
+  return Alone(m, Pc98Key::Return);
 }
 }  // namespace held
 

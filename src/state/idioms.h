@@ -40,17 +40,24 @@ void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place
 bool IsYesKey(const std::string& key);
 bool IsNoKey(const std::string& key);
 
-// Held-key tests: a whole key row compared with fixed values.
+// Held-key tests: each reads its key's whole row, which must show that key as the only one held.
+// Two rows also have a lock, which may be engaged: カナ beside →, ↑ and DEL, CAPS beside ←, ↓
+// and HELP. SPACE, ESC and RETURN must be alone in theirs.
 namespace held {
-bool Right(Machine& m);   // row 8 = 0xFB or 0xDB
-bool Up(Machine& m);      // row 8 = 0xFD or 0xDD
-bool Del(Machine& m);     // row 8 = 0xF7 or 0xD7
-bool Left(Machine& m);    // row 10 = 0xFB or 0x7B
-bool Down(Machine& m);    // row 10 = 0xFD or 0x7D
-bool Help(Machine& m);    // row 10 = 0xF7 or 0x77
-bool Space(Machine& m);   // row 9 = 0xBF
-bool Esc(Machine& m);     // row 9 = 0x7F
-bool Return(Machine& m);  // row 1 = 0x7F
+constexpr Pc98Key kCursorRowLock = Pc98Key::Kana;  // the lock of row 8
+constexpr Pc98Key kHelpRowLock = Pc98Key::Caps;    // the lock of row 10
+static_assert(KeyRow(kCursorRowLock) == KeyRow(Pc98Key::Right));
+static_assert(KeyRow(kHelpRowLock) == KeyRow(Pc98Key::Help));
+
+bool Right(Machine& m);
+bool Up(Machine& m);
+bool Del(Machine& m);
+bool Left(Machine& m);
+bool Down(Machine& m);
+bool Help(Machine& m);
+bool Space(Machine& m);
+bool Esc(Machine& m);
+bool Return(Machine& m);
 }  // namespace held
 
 }  // namespace aromatics
