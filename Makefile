@@ -1,14 +1,15 @@
-# Thin wrapper over the CMake presets.
+# Thin wrapper over the CMake presets. WERROR=ON turns warnings into errors (the CI build).
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+WERROR ?= OFF
 
-.PHONY: deps build run test bench format package install
+.PHONY: deps build run test bench format format-check package install
 
 deps:
 	@./scripts/install-deps.sh
 
 build: deps
-	@cmake --preset release >/dev/null
+	@cmake --preset release -DAROMATICS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
 run: build
@@ -16,7 +17,7 @@ run: build
 
 test: build
 	@ctest --preset release -j $(JOBS)
-	@cmake --preset asan >/dev/null
+	@cmake --preset asan -DAROMATICS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
@@ -34,3 +35,6 @@ bench: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+format-check:
+	@./scripts/check-format.sh

@@ -127,7 +127,8 @@ TEST_F(CursorEntryTest, OnlyDigitsOneToNineEnterAndAnotherDigitReplaces) {
 }
 
 TEST_F(CursorEntryTest, DelEmptiesThePositionAndTheStubGoesWhenTheCursorLeaves) {
-  EXPECT_TRUE(f.RunKeyLoop(Join({ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Digit4), ScriptAction::Tap(K::Del)})));
+  EXPECT_TRUE(f.RunKeyLoop(Join(
+      {ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Digit4), ScriptAction::Tap(K::Del)})));
   EXPECT_EQ(f.s.exercise.KOTAE[2], 0);
   EXPECT_EQ(f.Cells(32, 11, 11), std::string(11, ' '));
   EXPECT_TRUE(StubDrawn(2));

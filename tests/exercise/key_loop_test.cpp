@@ -82,14 +82,16 @@ TEST(ExerciseKeyLoop, AWrongGradeKeepsTheLoopRunningWithTheEntry) {
   f.Type(1, 1);
   f.Type(3, 1);  // meta for ortho
   f.s.exercise.KNUM = 1;
-  EXPECT_TRUE(f.RunKeyLoop(Join({ScriptAction::Tap(K::Esc), ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Digit1)})));
+  EXPECT_TRUE(f.RunKeyLoop(Join(
+      {ScriptAction::Tap(K::Esc), ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Digit1)})));
   EXPECT_EQ(f.s.flow.TOKUTEN, 0);
   EXPECT_EQ(f.s.exercise.KNUM, 2);
   EXPECT_EQ(f.s.exercise.KOTAE[2], 1);
   EXPECT_EQ(f.s.exercise.KOTAE[3], 1);
   EXPECT_EQ(f.Cells(0, 23, 70), std::string(70, ' '));
   // Now ortho-xylene is there three times over; take 3 away again and grade.
-  f.RunKeyLoop(Join({ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Del), ScriptAction::Tap(K::Esc)}));
+  f.RunKeyLoop(
+      Join({ScriptAction::Tap(K::Right), ScriptAction::Tap(K::Del), ScriptAction::Tap(K::Esc)}));
   EXPECT_EQ(f.s.exercise.IOK, 1);
   EXPECT_EQ(f.s.flow.TOKUTEN, 5);
 }

@@ -1,0 +1,211 @@
+// The house rules of the source tree, checked on every file: the core includes nothing but the
+// C++ library and the folders at or below its own; a folder's internal header stays inside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The core folders from the bottom up: a file may include headers of its own folder and of the
+// folders before it, never of one after it.
+const std::vector<std::string> kLayers = {"display",  "state",   "content", "flow",
+                                          "exercise", "opening", "shell"};
+
+// The C++ library headers the core may use: the standard ones that libc++ 13 also has, less
+// those that reach files, threads or the console. Anything else (SDL, X11, emscripten, POSIX,
+// Windows, libpng ...) is a door to the platform, which only the hosts may open.
+const std::set<std::string> kLibraryHeaders = {"algorithm",
+                                               "array",
+                                               "bit",
+                                               "bitset",
+                                               "cassert",
+                                               "cctype",
+                                               "cerrno",
+                                               "cfloat",
+                                               "charconv",
+                                               "chrono",
+                                               "cinttypes",
+                                               "climits",
+                                               "clocale",
+                                               "cmath",
+                                               "compare",
+                                               "complex",
+                                               "concepts",
+                                               "cstdarg",
+                                               "cstddef",
+                                               "cstdint",
+                                               "cstdio",
+                                               "cstdlib",
+                                               "cstring",
+                                               "ctime",
+                                               "cuchar",
+                                               "cwchar",
+                                               "cwctype",
+                                               "deque",
+                                               "exception",
+                                               "functional",
+                                               "initializer_list",
+                                               "iterator",
+                                               "limits",
+                                               "list",
+                                               "map",
+                                               "memory",
+                                               "new",
+                                               "numeric",
+                                               "optional",
+                                               "queue",
+                                               "random",
+                                               "ratio",
+                                               "set",
+                                               "span",
+                                               "sstream",
+                                               "stack",
+                                               "stdexcept",
+                                               "string",
+                                               "string_view",
+                                               "system_error",
+                                               "tuple",
+                                               "type_traits",
+                                               "typeinfo",
+                                               "unordered_map",
+                                               "unordered_set",
+                                               "utility",
+                                               "variant",
+                                               "vector"};
+
+struct Include {
+  bool angled;       // <...> rather than "..."
+  std::string path;  // what stands between the brackets or quotes
+};
+
+std::optional<Include> ParseInclude(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return std::nullopt;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::nullopt;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return std::nullopt;
+  const char close = line[i] == '<' ? '>' : '"';
+  const size_t end = line.find(close, i + 1);
+  if (end == std::string::npos) return std::nullopt;
+  return Include{line[i] == '<', line.substr(i + 1, end - i - 1)};
+}
+
+int LayerOf(const std::string& folder) {
+  const auto it = std::find(kLayers.begin(), kLayers.end(), folder);
+  return it == kLayers.end() ? -1 : static_cast<int>(it - kLayers.begin());
+}
+
+bool IsInternalHeader(const std::string& path) {
+  const std::string suffix = "_internal.h";
+  return path.size() > suffix.size() &&
+         path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Why a core file of `folder` may not include this, or "" when it may.
+std::string Violation(const std::string& folder, const Include& inc) {
+  if (inc.angled) {
+    return kLibraryHeaders.count(inc.path) ? "" : "a header from outside the C++ library";
+  }
+  const std::string target = inc.path.substr(0, inc.path.find('/'));
+  const int from = LayerOf(folder), to = LayerOf(target);
+  if (to < 0) return "a file outside the core";
+  if (to > from) return "a folder above its own";
+  if (to != from && IsInternalHeader(inc.path)) return "another folder's internal header";
+  return "";
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(IncludeRule, TellsWhatACoreFileMayInclude) {
+  const struct {
+    const char* folder;
+    const char* line;
+    bool allowed;
+  } cases[] = {
+      {"display", "#include <vector>", true},
+      {"display", "#include <SDL2/SDL.h>", false},
+      {"display", "#include <SDL.h>", false},
+      {"state", "#include <X11/Xlib.h>", false},
+      {"opening", "#include <emscripten.h>", false},
+      {"flow", "#include <emscripten/emscripten.h>", false},
+      {"content", "#include <unistd.h>", false},
+      {"content", "#include <sys/time.h>", false},
+      {"shell", "#include <windows.h>", false},
+      {"display", "#include <filesystem>", false},
+      {"display", "#include <iostream>", false},
+      {"display", "#include <format>", false},
+      {"display", "  #  include <png.h>", false},
+      {"exercise", "#include \"flow/flow.h\"", true},
+      {"flow", "#include \"exercise/exercise.h\"", false},
+      {"display", "#include \"state/state.h\"", false},
+      {"state", "#include \"host/headless/headless_host.h\"", false},
+      {"shell", "#include \"exercise/exercise_internal.h\"", false},
+      {"exercise", "#include \"exercise/exercise_internal.h\"", true},
+      {"shell", "#include \"display/machine.h\"", true},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Include> inc = ParseInclude(c.line);
+    ASSERT_TRUE(inc) << c.line;
+    EXPECT_EQ(Violation(c.folder, *inc).empty(), c.allowed) << c.folder << ": " << c.line;
+  }
+  EXPECT_FALSE(ParseInclude("// #include <SDL2/SDL.h> is not for the core"));
+  EXPECT_FALSE(ParseInclude("const char* kText = \"#include <x>\";"));
+}
+
+TEST(IncludeRule, EveryCoreFileKeepsIt) {
+  const fs::path src = fs::path(AROMATICS_SOURCE_DIR) / "src";
+  for (const std::string& folder : kLayers) {
+    ASSERT_TRUE(fs::is_directory(src / folder)) << src / folder;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".h" && ext != ".cpp") continue;
+      ++files;
+      const std::vector<std::string> lines = Lines(entry.path());
+      for (size_t n = 0; n < lines.size(); ++n) {
+        const std::optional<Include> inc = ParseInclude(lines[n]);
+        if (!inc) continue;
+        const std::string why = Violation(folder, *inc);
+        EXPECT_EQ(why, "") << fs::relative(entry.path(), src).string() << ":" << n + 1 << ": "
+                           << lines[n];
+      }
+    }
+    EXPECT_GT(files, 0) << folder;  // the walk really reached the folder's files
+  }
+}
+
+// Outside the core too, a folder's internal header is for that folder (and its tests) only.
+TEST(IncludeRule, HostsAndToolsUseOnlyTheFoldersPublicHeaders) {
+  const fs::path root = fs::path(AROMATICS_SOURCE_DIR);
+  for (const fs::path& dir : {root / "src/host", root / "tools"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".h" && ext != ".cpp") continue;
+      const std::vector<std::string> lines = Lines(entry.path());
+      for (size_t n = 0; n < lines.size(); ++n) {
+        const std::optional<Include> inc = ParseInclude(lines[n]);
+        if (!inc || inc->angled || !IsInternalHeader(inc->path)) continue;
+        const std::string target = inc->path.substr(0, inc->path.rfind('/'));
+        const std::string here = fs::relative(entry.path().parent_path(), root / "src").string();
+        EXPECT_EQ(target, here) << fs::relative(entry.path(), root).string() << ":" << n + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
