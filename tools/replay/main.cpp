@@ -24,7 +24,7 @@ constexpr char kHelp[] =
     "\n"
     "Exit status: 0 when the script ran as expected, 1 when the program did not end as\n"
     "the script expects, 2 when the script or the command line is wrong or OUTDIR cannot\n"
-    "be written.\n";
+    "be written, 70 when the program itself failed with an error.\n";
 
 enum : int { kHelpOption = 256, kVersionOption };
 
