@@ -1,12 +1,13 @@
-// aromatics-icons ICON_DIR WINDOW_ICON_SOURCE: the program's icon, drawn by the program itself.
+// aromatics-icons ICON_DIR WINDOW_ICON_SOURCE SIZE...: the program's icon, drawn by the program.
 //
 // The real program runs in the headless host until its opening shows the yellow ring standing
-// on a vertex; that picture, cut to a square around the ring, is the icon. It is written as the
-// hicolor theme's PNGs (ICON_DIR/NxN/apps/aromatics.png) and, at the window icon's size, as a
-// C++ table for the desktop host (WINDOW_ICON_SOURCE).
+// on a vertex; that picture, cut to a square of kSourceSize around the ring, is the icon. It is
+// written at each SIZE as the hicolor theme's PNGs (ICON_DIR/NxN/apps/aromatics.png) and, at the
+// window icon's size, as a C++ table for the desktop host (WINDOW_ICON_SOURCE).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+// The opening's ring at its own pixels fits this square, the largest icon size.
+constexpr int kSourceSize = 256;
 constexpr int kWindowIconSize = 64;
 // The first showing of the yellow ring lasts from the start to 225 ms.
 constexpr int64_t kRingShownMicros = 100'000;
@@ -158,37 +160,46 @@ bool WriteWindowIconSource(const Picture& p, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: aromatics-icons ICON_DIR WINDOW_ICON_SOURCE\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: aromatics-icons ICON_DIR WINDOW_ICON_SOURCE SIZE...\n");
     return 2;
   }
   const std::string icon_dir = argv[1], window_source = argv[2];
+  std::vector<int> sizes;
+  for (int i = 3; i < argc; ++i) {
+    const int size = std::atoi(argv[i]);
+    if (size < 1 || size > kSourceSize) {
+      std::fprintf(stderr, "aromatics-icons: size %s is not from 1 to %d\n", argv[i], kSourceSize);
+      return 2;
+    }
+    sizes.push_back(size);
+  }
   aromatics::Frame frame;
   if (!OpeningFrame(frame)) {
     std::fprintf(stderr, "aromatics-icons: the opening did not show its ring\n");
     return 1;
   }
-  const int largest = *std::max_element(std::begin(kSizes), std::end(kSizes));
-  const Picture square = Widen(CutSquare(frame, largest));
+  const Picture square = Widen(CutSquare(frame, kSourceSize));
   if (square.size == 0) {
-    std::fprintf(stderr, "aromatics-icons: the opening's ring does not fit %d pixels\n", largest);
+    std::fprintf(stderr, "aromatics-icons: the opening's ring does not fit %d pixels\n",
+                 kSourceSize);
     return 1;
   }
-  for (const int size : kSizes) {
-    const Picture icon = Reduce(square, size);
+  for (const int size : sizes) {
     const std::string dir =
         icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string error;
-    if (!aromatics::WriteRgbPng(size, size, Bytes(icon), dir + "/aromatics.png", &error)) {
+    if (!aromatics::WriteRgbPng(size, size, Bytes(Reduce(square, size)), dir + "/aromatics.png",
+                                &error)) {
       std::fprintf(stderr, "aromatics-icons: %s\n", error.c_str());
       return 1;
     }
-    if (size == kWindowIconSize && !WriteWindowIconSource(icon, window_source)) {
-      std::fprintf(stderr, "aromatics-icons: cannot write %s\n", window_source.c_str());
-      return 1;
-    }
+  }
+  if (!WriteWindowIconSource(Reduce(square, kWindowIconSize), window_source)) {
+    std::fprintf(stderr, "aromatics-icons: cannot write %s\n", window_source.c_str());
+    return 1;
   }
   return 0;
 }
