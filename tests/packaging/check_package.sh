@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured and built tree and inspects it: its files and
-# control fields, the desktop entry, the AppStream metadata, lintian, the manual page, the icons,
+# Builds the Debian package from a configured and built tree and inspects it: that it comes out
+# the same twice, its files and control fields, the desktop entry, the AppStream metadata, lintian, the manual page, the icons,
 # the same files installed under another prefix, and the unpacked program itself.
 # Usage: check_package.sh BUILD_DIR PRELOAD_LIBRARY APP_ID VERSION
 set -euo pipefail
@@ -23,6 +23,10 @@ cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.lo
 deb="$work/aromatics_${version}_amd64.deb"
 [ -f "$deb" ] || { echo "FAIL: $deb was not made" >&2; ls "$work" >&2; exit 1; }
 echo "package: $(stat -c %s "$deb") bytes"
+
+# The same tree gives the same package, byte for byte.
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/again" >/dev/null 2>&1 &&
+  cmp -s "$deb" "$work/again/$(basename "$deb")" || fail "a second build gave another package"
 
 # Files: exactly these, every directory 0755 and owned by root.
 icon_sizes="16 32 48 64 128 256"
