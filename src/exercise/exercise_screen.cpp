@@ -56,10 +56,7 @@ void DrawExerciseScreen(State& s, Machine& m) {
 
   // The exercise ring, drawn while no page is shown, then the normal state: page 0 active and
   // shown.
-  r.HEN = 80;
-  r.XCEN = 174;
-  r.YCEN = 224;
-  r.PZ = 12;
+  SetRingSize(s, kExerciseRing);
   RingGeometry(s, 1);
   m.SetScreen(screen::kMode640x400, 2, 0, screen::kShowNothing);
   r.CCC = 6;

@@ -6,12 +6,8 @@
 namespace aromatics {
 
 void OpeningRingParameters(State& s) {
-  RingState& r = s.ring;
-  r.HEN = 115;
-  r.PZ = 20;
-  r.XCEN = 203;
-  r.YCEN = 224;
-  r.PI = 3.1415f;
+  SetRingSize(s, kOpeningRing);
+  s.ring.PI = kProgramPi;
   s.opening.WW = 1500;
 }
 

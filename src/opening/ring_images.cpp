@@ -9,11 +9,8 @@ void CaptureRingImages(State& s, Machine& m) {
   RingState& r = s.ring;
   s.opening.B1 = ImageBuffer(kRingImageWords);
   s.opening.B2 = ImageBuffer(kRingImageWords);
-  r.HEN = 80;
-  r.XCEN = 174;
-  r.YCEN = 224;
-  r.PZ = 12;
-  r.PI = 3.1415f;
+  SetRingSize(s, kExerciseRing);
+  r.PI = kProgramPi;
 
   // Start-up left page 1 active and no page on view: the drawing is never seen.
   m.SetScreen(screen::kMode640x400, 1);

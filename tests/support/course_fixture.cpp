@@ -1,6 +1,8 @@
 // The course-loaded base fixture.
 #include "support/course_fixture.h"
 
+#include "exercise/exercise.h"
+
 namespace aromatics::testing {
 
 CourseFixture::CourseFixture() {
@@ -8,7 +10,7 @@ CourseFixture::CourseFixture() {
   for (int i = 0; i < 6; ++i) reader.ReadNumber();
   for (int i = 0; i < 6; ++i) reader.ReadText();
   LoadCourseTables(s, machine);
-  s.ring.PI = 3.1415f;
+  s.ring.PI = kProgramPi;
 }
 
 }  // namespace aromatics::testing
