@@ -123,13 +123,28 @@ TEST_F(MachineGraphics, CapturedImageComesBackThroughXorPaste) {
   EXPECT_EQ(CountOnPage(0, 0), 640 * 400);
 }
 
-TEST_F(MachineGraphics, XorPasteCombinesWithThePage) {
-  m.PlotPixel(0, 0, 6);
-  ImageBuffer image(kRingImageWords);
-  ASSERT_TRUE(m.CaptureImage(0, 0, 0, 0, image));
-  m.PlotPixel(0, 0, 3);
-  m.PasteImage(0, 0, image, PasteMode::kXor);
-  EXPECT_EQ(m.PixelAt(0, 0, 0), 6 ^ 3);
+TEST(MachineGraphicsPaste, EachModeCombinesTheImageWithThePage) {
+  // A nine-pixel row of colour 6 pasted over colour 3: eight whole pixels and one more.
+  const struct {
+    PasteMode mode;
+    int result;
+  } cases[] = {
+      {PasteMode::kSet, 6}, {PasteMode::kInverse, 1}, {PasteMode::kOr, 7},
+      {PasteMode::kAnd, 2}, {PasteMode::kXor, 5},
+  };
+  for (const auto& c : cases) {
+    testing::FakeHost host;
+    Machine m(host);
+    m.DrawLine(8, 0, 16, 0, 6, LineKind::kLine);
+    ImageBuffer image(kRingImageWords);
+    ASSERT_TRUE(m.CaptureImage(8, 0, 16, 0, image));
+    m.DrawLine(0, 0, 639, 0, 3, LineKind::kLine);
+    m.PasteImage(8, 0, image, c.mode);
+    for (int x = 8; x <= 16; ++x)
+      EXPECT_EQ(m.PixelAt(0, x, 0), c.result) << static_cast<int>(c.mode);
+    EXPECT_EQ(m.PixelAt(0, 7, 0), 3);
+    EXPECT_EQ(m.PixelAt(0, 17, 0), 3);
+  }
 }
 
 TEST_F(MachineGraphics, RectangleTooBigForItsBufferIsRefused) {
@@ -164,19 +179,27 @@ TEST_F(MachineGraphics, PasteNearTheEdgeIsClipped) {
   EXPECT_EQ(CountOnPage(0, 5), 40 * 20);
 }
 
-TEST_F(MachineGraphics, DrawKanjiOverwritesA16By16Square) {
+TEST(MachineGraphicsKanji, OpaqueFillsThe16By16SquareAndGlyphOnlyLeavesItsBackground) {
   const uint8_t* glyph = JisGlyph(0x4B27);
   if (glyph == nullptr) GTEST_SKIP() << "font table not generated";
-  m.DrawLine(0, 0, 100, 100, 3, LineKind::kFilledBox);
-  m.DrawKanji(20, 36, 0x4B27, KanjiMode::kOpaque, 7, 1);
-  for (int row = 0; row < 16; ++row) {
-    for (int col = 0; col < 16; ++col) {
-      const bool on = (glyph[row * 2 + col / 8] >> (7 - col % 8)) & 1;
-      ASSERT_EQ(m.PixelAt(0, 20 + col, 36 + row), on ? 7 : 1);
+  const struct {
+    KanjiMode mode;
+    int background;  // what the square shows where the glyph is not
+  } cases[] = {{KanjiMode::kOpaque, 1}, {KanjiMode::kGlyphOnly, 3}};
+  for (const auto& c : cases) {
+    testing::FakeHost host;
+    Machine m(host);
+    m.DrawLine(0, 0, 100, 100, 3, LineKind::kFilledBox);
+    m.DrawKanji(20, 36, 0x4B27, c.mode, 7, 1);
+    for (int row = 0; row < 16; ++row) {
+      for (int col = 0; col < 16; ++col) {
+        const bool on = (glyph[row * 2 + col / 8] >> (7 - col % 8)) & 1;
+        ASSERT_EQ(m.PixelAt(0, 20 + col, 36 + row), on ? 7 : c.background);
+      }
     }
+    EXPECT_EQ(m.PixelAt(0, 19, 36), 3);
+    EXPECT_EQ(m.PixelAt(0, 36, 36), 3);
   }
-  EXPECT_EQ(m.PixelAt(0, 19, 36), 3);
-  EXPECT_EQ(m.PixelAt(0, 36, 36), 3);
 }
 
 TEST_F(MachineGraphics, PortWriteSelectsAllFourHundredLines) {
