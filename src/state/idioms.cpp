@@ -34,7 +34,7 @@ std::string AwaitKey(Machine& m) {
 
 void ClearMessageLine(Machine& m) {
   m.SetTextCursor(0, kMessageRow);
-  m.PutText(std::string(70, ' '), true);
+  m.PutText(std::string(kMessageLineColumns, ' '), true);
 }
 
 void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place,

@@ -20,6 +20,7 @@ std::string AwaitKey(Machine& m);
 
 // The message line, row 23: every prompt and notice of the program appears there.
 constexpr float kMessageRow = 23;
+constexpr size_t kMessageLineColumns = 70;  // its columns 0..69; 70..79 are not part of it
 // Row 23, columns 0..69 blank in the current text colour; the cursor ends at (0, 24).
 void ClearMessageLine(Machine& m);
 
