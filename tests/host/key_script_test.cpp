@@ -194,5 +194,42 @@ TEST(KeyScript, ReportsTheLineAndWhatIsWrong) {
     EXPECT_EQ(Parse(c.text), std::string("ERROR ") + c.error) << c.text;
 }
 
+// Outside text in a message is short and stays on one line, whatever the script holds.
+TEST(KeyScript, ErrorsQuoteAShortEscapedPrefixOfTheOffendingText) {
+  const std::string long_key(4000, 'k');
+  const std::string forty_k(40, 'k');
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"press " + long_key, "line 1: unknown key '" + forty_k + "…'"},
+      {"press ab" + std::string(1, '\0') + "cd", "line 1: unknown key 'ab\\0cd'"},
+      {"press \x1b[2J", "line 1: unknown key '\\x1B[2J'"},
+      {"press \xc2\x9b" "1m", "line 1: unknown key '\\xC2\\x9B1m'"},
+      {"jump\xff\xfe", "line 1: unknown action 'jump\\xFF\\xFE'"},
+      {"shot 化学式", "line 1: bad shot name '化学式' (letters, digits, - _ . only)"},
+      {"type ab化", "line 1: type takes digits, letters and blanks, not '化'"},
+      {"type a\x01", "line 1: type takes digits, letters and blanks, not '\\x01'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.text), "ERROR " + c.error) << c.error;
+  }
+}
+
+TEST(KeyScript, RefusesOverlongLinesAndTooManySteps) {
+  const std::string long_comment = "wait # " + std::string(kMaxScriptLineBytes, 'x');
+  EXPECT_EQ(Parse("wait\n" + long_comment), "ERROR line 2: longer than 4096 bytes");
+  // A line of exactly the limit is fine.
+  EXPECT_EQ(Parse("wait #" + std::string(kMaxScriptLineBytes - 6, 'x')), "wait");
+
+  std::string many;
+  for (int i = 0; i < 3; ++i) many += "wait 333333\n";
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(many, error)) << error;
+  EXPECT_EQ(Parse(many + "tap a"), "ERROR line 4: the script has more than 1000000 steps");
+  EXPECT_EQ(Parse(many + "wait 2"), "ERROR line 4: the script has more than 1000000 steps");
+}
+
 }  // namespace
 }  // namespace aromatics

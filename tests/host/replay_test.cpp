@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +100,25 @@ TEST(Replay, AnOutputDirectoryThatCannotBeMadeIsReported) {
   EXPECT_EQ(out.message.substr(0, 13), "cannot create") << out.message;
 }
 
+// A shot that cannot be written says why (the device is full here).
+TEST(Replay, AShotThatCannotBeWrittenNamesTheReason) {
+  for (const char* ext : {".png", ".txt"}) {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/full", dir / (std::string("s") + ext));
+    const ReplayOutcome out = RunReplay(Parsed("wait\nshot s"), dir.str(), KeyLoop);
+    EXPECT_EQ(out.status, 2) << ext;
+    EXPECT_EQ(out.message, "cannot write " + dir / "s" + ext + ": No space left on device");
+  }
+}
+
+TEST(Replay, WithoutAnOutputDirectoryTheShotsAreOnlyReturned) {
+  const ReplayOutcome out = RunReplay(Parsed("wait\nshot a\nshot b"), "", KeyLoop);
+  EXPECT_EQ(out.status, 0) << out.message;
+  ASSERT_EQ(out.shots.size(), 2u);
+  EXPECT_EQ(out.shots[1].name, "b");
+  EXPECT_EQ(out.shots[0].text.substr(0, 8), "waiting ");
+}
+
 // The tool itself: its command line, and its exit status for script errors (the binary is
 // built beside the tests; skipped when it is not there yet).
 TEST(ReplayTool, CommandLine) {
@@ -105,6 +126,15 @@ TEST(ReplayTool, CommandLine) {
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " not built";
   TempDir dir;
   std::ofstream(dir / "bad.keys") << "wait\npress nokey\n";
+  std::ofstream(dir / "long.keys") << "wait\n" << std::string(5000, 'w') << "\n";
+  std::filesystem::create_directory(dir / "dir.keys");
+  ASSERT_EQ(mkfifo((dir / "pipe.keys").c_str(), 0600), 0);
+  // Larger than the limit without taking the room: sparse files.
+  std::ofstream(dir / "huge.keys") << "wait\n";
+  std::filesystem::resize_file(dir / "huge.keys", kMaxScriptFileBytes + 1);
+  std::ofstream(dir / "limit.keys") << "wait\n";
+  std::filesystem::resize_file(dir / "limit.keys", kMaxScriptFileBytes);
+  const std::string to = " " + dir / "out";
   const std::string see_help = "; see 'aromatics-replay --help'\n";
   struct Case {
     std::string args;
@@ -123,13 +153,29 @@ TEST(ReplayTool, CommandLine) {
       {"--version=2", 2, "", "aromatics-replay: option '--version' takes no value" + see_help},
       {dir / "bad.keys " + dir / "out", 2, "",
        "aromatics-replay: " + dir / "bad.keys" + ": line 2: unknown key 'nokey'\n"},
-      {dir / "missing.keys " + dir / "out", 2, "",
-       "aromatics-replay: cannot read " + dir / "missing.keys" + "\n"},
+      {"--" + std::string(100, 'x') + "\\x01 a b", 2, "",
+       "aromatics-replay: unknown option '--" + std::string(38, 'x') + "…'" + see_help},
+      // Only a regular file of bounded size is read, and its lines are bounded too.
+      {dir / "missing.keys" + to, 2, "",
+       "aromatics-replay: cannot read " + dir / "missing.keys" + ": No such file or directory\n"},
+      {dir / "dir.keys" + to, 2, "",
+       "aromatics-replay: cannot read " + dir / "dir.keys" + ": is a directory\n"},
+      {"/dev/zero" + to, 2, "", "aromatics-replay: cannot read /dev/zero: not a regular file\n"},
+      {dir / "pipe.keys" + to, 2, "",
+       "aromatics-replay: cannot read " + dir / "pipe.keys" + ": not a regular file\n"},
+      {dir / "huge.keys" + to, 2, "",
+       "aromatics-replay: cannot read " + dir / "huge.keys" + ": larger than 16 MiB\n"},
+      {dir / "long.keys" + to, 2, "",
+       "aromatics-replay: " + dir / "long.keys" + ": line 2: longer than 4096 bytes\n"},
+      // At the limit the file is read, and then refused for its line of NUL bytes.
+      {dir / "limit.keys" + to, 2, "",
+       "aromatics-replay: " + dir / "limit.keys" + ": line 2: longer than 4096 bytes\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const std::string out = dir / "out.txt", err = dir / "err.txt";
-    const int rc = std::system((tool + " " + c.args + " >" + out + " 2>" + err).c_str());
+    const int rc =
+        std::system(("timeout 20 " + tool + " " + c.args + " >" + out + " 2>" + err).c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), c.exit_code);
     const std::string printed = ReadFile(out);

@@ -3,11 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/headless/key_script.h"
+#include "host/headless/message_text.h"
 #include "host/headless/replay.h"
 #include "shell/program.h"
 
@@ -52,11 +51,13 @@ int main(int argc, char** argv) {
       version = true;
     } else if (optopt >= kHelpOption) {
       const char* arg = argv[optind - 1];
-      return Usage("option '" + std::string(arg, std::strcspn(arg, "=")) + "' takes no value");
+      return Usage("option " + aromatics::QuoteForMessage(std::string(arg, std::strcspn(arg, "="))) +
+                   " takes no value");
     } else if (optopt != 0) {
-      return Usage("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+      return Usage("unknown option " +
+                   aromatics::QuoteForMessage("-" + std::string(1, static_cast<char>(optopt))));
     } else {
-      return Usage("unknown option '" + std::string(argv[optind - 1]) + "'");
+      return Usage("unknown option " + aromatics::QuoteForMessage(argv[optind - 1]));
     }
   }
   if (help) {
@@ -71,18 +72,15 @@ int main(int argc, char** argv) {
 
   const std::string script_path = argv[optind];
   const std::string out_dir = argv[optind + 1];
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "aromatics-replay: cannot read %s\n", script_path.c_str());
+  std::string text, error;
+  if (!aromatics::ReadKeyScriptFile(script_path, text, error)) {
+    std::fprintf(stderr, "aromatics-replay: %s\n", error.c_str());
     return 2;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-
-  std::string error;
-  const std::optional<aromatics::KeyScript> script = aromatics::ParseKeyScript(text.str(), error);
+  const std::optional<aromatics::KeyScript> script = aromatics::ParseKeyScript(text, error);
   if (!script) {
-    std::fprintf(stderr, "aromatics-replay: %s: %s\n", script_path.c_str(), error.c_str());
+    std::fprintf(stderr, "aromatics-replay: %s: %s\n",
+                 aromatics::EscapeForMessage(script_path).c_str(), error.c_str());
     return 2;
   }
   const aromatics::ReplayOutcome outcome = aromatics::RunReplay(

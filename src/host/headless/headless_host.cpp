@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -129,10 +128,7 @@ void HeadlessHost::TakeShot(const std::string& name) {
     const std::string base = shot_dir_ + "/" + name;
     std::string error;
     if (!WritePng(shot.frame, base + ".png", &error)) throw ShotWriteError(error);
-    std::ofstream out(base + ".txt", std::ios::binary | std::ios::trunc);
-    out << shot.text;
-    out.close();
-    if (!out) throw ShotWriteError("cannot write " + base + ".txt");
+    if (!WriteTextFile(base + ".txt", shot.text, &error)) throw ShotWriteError(error);
     shot_paths_.push_back(base + ".png");
     shot_paths_.push_back(base + ".txt");
   }

@@ -206,6 +206,8 @@ bool WritePng(const Frame& frame, const std::string& path, std::string* error = 
 // set) on failure.
 bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
                  std::string* error = nullptr);
+// Writes the text to a file; false (with `error` set to "cannot write PATH: reason") on failure.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string* error);
 // Reads a 640 × 400 PNG whose every pixel is one of the eight palette colours into a frame;
 // false (with `error` set) otherwise.
 bool ReadPng(const std::string& path, Frame& frame, std::string* error = nullptr);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "host/headless/message_text.h"
+
 namespace aromatics {
 namespace {
 
@@ -199,6 +201,8 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
   std::istringstream in(text);
   std::string raw;
   int line_no = 0;
+  const std::string too_many_steps =
+      "the script has more than " + std::to_string(kMaxScriptSteps) + " steps";
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(line_no) + ": " + what;
     return std::nullopt;
@@ -206,6 +210,9 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
   while (std::getline(in, raw)) {
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (raw.size() > kMaxScriptLineBytes) {
+      return fail("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+    }
     const std::string line = raw.substr(0, raw.find('#'));
     const std::vector<std::string> words = Words(line);
     if (words.empty()) continue;
@@ -219,7 +226,7 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     };
     auto key_arg = [&]() -> std::optional<Pc98Key> {
       std::optional<Pc98Key> k = KeyByName(words[1]);
-      if (!k) error = "line " + std::to_string(line_no) + ": unknown key '" + words[1] + "'";
+      if (!k) error = "line " + std::to_string(line_no) + ": unknown key " + QuoteForMessage(words[1]);
       return k;
     };
 
@@ -241,19 +248,29 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
       const size_t last = rest.find_last_not_of(" \t");
       if (first == std::string::npos) return fail("missing argument: type TEXT");
       rest = rest.substr(first, last - first + 1);
-      for (char c : rest) {
+      for (size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
         std::optional<Pc98Key> k = c == ' ' ? std::optional<Pc98Key>(Pc98Key::Space) : DigitKey(c);
         if (!k) k = LetterKey(c);
-        if (!k) return fail(std::string("type takes digits, letters and blanks, not '") + c + "'");
+        if (!k) {
+          // The whole offending character, when it is one of several bytes.
+          size_t n = 1;
+          while (i + n < rest.size() && (static_cast<unsigned char>(rest[i + n]) & 0xC0) == 0x80 &&
+                 n < 4) {
+            ++n;
+          }
+          return fail("type takes digits, letters and blanks, not " +
+                      QuoteForMessage(rest.substr(i, n)));
+        }
         for (ScriptAction& a : ScriptAction::Tap(*k)) script.actions.push_back(std::move(a));
       }
     } else if (verb == "lock") {
       if (!need(2, "lock caps|kana on|off")) return std::nullopt;
       const std::string which = Lower(words[1]), state = Lower(words[2]);
       if (which != "caps" && which != "kana")
-        return fail("lock takes caps or kana, not '" + words[1] + "'");
+        return fail("lock takes caps or kana, not " + QuoteForMessage(words[1]));
       if (state != "on" && state != "off")
-        return fail("lock takes on or off, not '" + words[2] + "'");
+        return fail("lock takes on or off, not " + QuoteForMessage(words[2]));
       script.actions.push_back(
           ScriptAction::Lock(which == "caps" ? Pc98Key::Caps : Pc98Key::Kana, state == "on"));
     } else if (verb == "wait") {
@@ -261,39 +278,41 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
       int64_t count = 1;
       if (args == 1) {
         const std::optional<int64_t> n = ParseCount(words[1], 6);
-        if (!n || *n < 1) return fail("bad count '" + words[1] + "'");
+        if (!n || *n < 1) return fail("bad count " + QuoteForMessage(words[1]));
         count = *n;
       }
+      if (script.actions.size() + count > kMaxScriptSteps) return fail(too_many_steps);
       for (int64_t i = 0; i < count; ++i) script.actions.push_back(ScriptAction::WaitKeyWait());
     } else if (verb == "advance" || verb == "at") {
       if (!need(1, (verb + " DURATION").c_str())) return std::nullopt;
       const std::optional<int64_t> micros = ParseDurationMicros(words[1]);
-      if (!micros) return fail("bad duration '" + words[1] + "' (e.g. 250, 250ms, 1.5s, 100us)");
+      if (!micros) return fail("bad duration " + QuoteForMessage(words[1]) + " (e.g. 250, 250ms, 1.5s, 100us)");
       script.actions.push_back(verb == "advance" ? ScriptAction::Advance(*micros)
                                                  : ScriptAction::AdvanceTo(*micros));
     } else if (verb == "clock") {
       if (!need(1, "clock HH:MM:SS")) return std::nullopt;
       const std::optional<WallClock> c = ParseClock(words[1]);
-      if (!c) return fail("bad clock time '" + words[1] + "' (HH:MM:SS, 00:00:00 to 23:59:59)");
+      if (!c) return fail("bad clock time " + QuoteForMessage(words[1]) + " (HH:MM:SS, 00:00:00 to 23:59:59)");
       script.actions.push_back(ScriptAction::SetWallClock(*c));
     } else if (verb == "shot") {
       if (!need(1, "shot NAME")) return std::nullopt;
       if (!ValidShotName(words[1])) {
-        return fail("bad shot name '" + words[1] + "' (letters, digits, - _ . only)");
+        return fail("bad shot name " + QuoteForMessage(words[1]) + " (letters, digits, - _ . only)");
       }
       script.actions.push_back(ScriptAction::Shot(words[1]));
     } else if (verb == "expect-exit") {
       if (!need(1, "expect-exit CODE")) return std::nullopt;
       const std::optional<int64_t> code = ParseCount(words[1], 3);
-      if (!code || *code > 255) return fail("bad exit code '" + words[1] + "' (0 to 255)");
+      if (!code || *code > 255) return fail("bad exit code " + QuoteForMessage(words[1]) + " (0 to 255)");
       if (script.expected_exit) return fail("expect-exit given twice");
       script.expected_exit = static_cast<int>(*code);
     } else if (verb == "close") {
       if (!need(0, "close")) return std::nullopt;
       script.actions.push_back(ScriptAction::Close());
     } else {
-      return fail("unknown action '" + words[0] + "'");
+      return fail("unknown action " + QuoteForMessage(words[0]));
     }
+    if (script.actions.size() > kMaxScriptSteps) return fail(too_many_steps);
   }
   return script;
 }

@@ -1,6 +1,7 @@
 // The replay tool's key-script format: one action per line, parsed into script actions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,13 @@
 
 namespace aromatics {
 
+// Bounds on what a script may hold; a longer line or more steps is refused (one "wait N" line
+// counts N steps, a "tap" three).
+constexpr size_t kMaxScriptLineBytes = 4096;
+constexpr size_t kMaxScriptSteps = 1'000'000;
+// The largest script file ReadKeyScriptFile takes.
+constexpr size_t kMaxScriptFileBytes = size_t{16} << 20;
+
 // The format is described in docs/key-script.md.
 struct KeyScript {
   std::vector<ScriptAction> actions;
@@ -18,6 +26,10 @@ struct KeyScript {
 
 // Parses a script; on error returns nullopt and sets `error` to "line N: what is wrong".
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error);
+// Reads a script file whole into `text`. The path must name a readable regular file of at most
+// kMaxScriptFileBytes; anything else (a directory, a device, a pipe) is refused before it is
+// read, and `error` says why: "cannot read PATH: reason".
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 // The key named in a script ("esc", "f1", "a", "5", "kp5", "right", ...), in any letter case.
 std::optional<Pc98Key> KeyByName(const std::string& name);
 // A duration: a decimal number with an optional unit us, ms (the default) or s: "250", "1.5s".

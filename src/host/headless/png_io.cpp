@@ -28,6 +28,28 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Where libpng's output goes; a failed write keeps its errno for the message.
+struct PngSink {
+  std::FILE* f;
+  int write_errno = 0;
+};
+
+void WriteToSink(png_structp png, png_bytep data, size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, sink->f) != length) {
+    sink->write_errno = errno != 0 ? errno : EIO;
+    png_error(png, "write failed");
+  }
+}
+
+void FlushSink(png_structp png) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  if (std::fflush(sink->f) != 0) {
+    sink->write_errno = errno != 0 ? errno : EIO;
+    png_error(png, "write failed");
+  }
+}
+
 uint32_t Packed(uint8_t r, uint8_t g, uint8_t b) {
   return (r << 16) | (g << 8) | b;
 }
@@ -82,6 +104,7 @@ bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const s
     return false;
   }
   PngErrors errors;
+  PngSink sink{file.f};
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -92,10 +115,11 @@ bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const s
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    SetError(error, "cannot write " + path + ": " + errors.message);
+    SetError(error, "cannot write " + path + ": " +
+                        (sink.write_errno != 0 ? std::strerror(sink.write_errno) : errors.message));
     return false;
   }
-  png_init_io(png, file.f);
+  png_set_write_fn(png, &sink, WriteToSink, FlushSink);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Mostly flat colours: filtering gains little and costs most of the time.

@@ -5,25 +5,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/headless/message_text.h"
+
 namespace aromatics {
+namespace {
 
-ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
-                        const ProgramFunction& program) {
+// Runs the program on the prepared host and judges how it ended against the script.
+ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& machine,
+                          const ProgramFunction& program) {
   ReplayOutcome outcome;
-  std::error_code ec;
-  std::filesystem::create_directories(out_dir, ec);
-  if (ec || !std::filesystem::is_directory(out_dir)) {
-    outcome.status = 2;
-    outcome.message = "cannot create " + out_dir + ": " + (ec ? ec.message() : "not a directory");
-    return outcome;
-  }
-
-  HeadlessHost host;
-  Machine machine(host);
-  host.AttachMachine(&machine);
-  host.SetShotDirectory(out_dir);
-  host.SetScript(script.actions);
-
   try {
     outcome.exit_code = program(machine);
   } catch (const ScriptExhausted& e) {
@@ -56,6 +46,32 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
     outcome.status = 1;
     outcome.message = ended + " with " + std::to_string(host.StepsLeft()) + " script steps left";
   }
+  return outcome;
+}
+
+}  // namespace
+
+ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
+                        const ProgramFunction& program) {
+  if (!out_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(out_dir, ec);
+    if (ec || !std::filesystem::is_directory(out_dir)) {
+      ReplayOutcome outcome;
+      outcome.status = 2;
+      outcome.message = "cannot create " + EscapeForMessage(out_dir) + ": " +
+                        (ec ? ec.message() : "not a directory");
+      return outcome;
+    }
+  }
+
+  HeadlessHost host;
+  Machine machine(host);
+  host.AttachMachine(&machine);
+  host.SetShotDirectory(out_dir);
+  host.SetScript(script.actions);
+  ReplayOutcome outcome = RunAndJudge(script, host, machine, program);
+  outcome.shots = host.shots();
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/machine.h"
 #include "host/headless/key_script.h"
@@ -18,12 +19,13 @@ struct ReplayOutcome {
   int status = 0;
   std::string message;           // one line, empty on success
   std::optional<int> exit_code;  // when the program ended
+  std::vector<Shot> shots;       // every shot taken, in order
 };
 
 using ProgramFunction = std::function<int(Machine&)>;
 
 // Runs `program` on a fresh machine in a headless host fed by the script, writing the shots
-// into `out_dir` (created when missing).
+// into `out_dir` (created when missing); with an empty `out_dir` the shots are only returned.
 ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
                         const ProgramFunction& program);
 

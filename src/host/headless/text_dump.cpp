@@ -1,6 +1,8 @@
 // The text plane as text: rows of characters, the attribute grid and the cursor line.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "display/text.h"
@@ -70,6 +72,18 @@ std::string TextDump(const Machine& m) {
                 m.CursorColumn(), m.CursorRow(), m.TextColor(), m.ActivePage(), m.DisplayValue());
   out += last;
   return out;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  int reason = errno;
+  if (f != nullptr && std::fclose(f) != 0 && ok) {
+    ok = false;
+    reason = errno;
+  }
+  if (!ok && error != nullptr) *error = "cannot write " + path + ": " + std::strerror(reason);
+  return ok;
 }
 
 }  // namespace aromatics
