@@ -141,6 +141,7 @@ bool HeadlessHost::PumpInput(Keyboard& keyboard) {
   // A callback may add steps while the events are delivered; take the batch first.
   std::deque<PendingKey> batch;
   batch.swap(pending_);
+  key_events_ += static_cast<int64_t>(batch.size());
   for (const PendingKey& p : batch) {
     switch (p.kind) {
       case ScriptAction::Kind::kPress:

@@ -151,6 +151,8 @@ class HeadlessHost : public Host {
 
   int64_t presents() const { return presents_; }
   int64_t key_waits() const { return key_waits_; }
+  // Presses, releases and lock changes handed to the keyboard so far.
+  int64_t key_events() const { return key_events_; }
   // Steps not yet run (a running advance included), not counting the tail of a tap.
   size_t StepsLeft() const;
   // True when no step is left in that sense.
@@ -187,6 +189,7 @@ class HeadlessHost : public Host {
   int64_t wall_set_at_ = 0;
   int64_t presents_ = 0;
   int64_t key_waits_ = 0;
+  int64_t key_events_ = 0;
   std::string shot_dir_;
   std::vector<Shot> shots_;
   std::vector<std::string> shot_paths_;

@@ -72,6 +72,7 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
   host.SetScript(script.actions);
   ReplayOutcome outcome = RunAndJudge(script, host, machine, program);
   outcome.shots = host.shots();
+  outcome.key_events = host.key_events();
   return outcome;
 }
 

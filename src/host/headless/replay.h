@@ -20,6 +20,7 @@ struct ReplayOutcome {
   std::string message;           // one line, empty on success
   std::optional<int> exit_code;  // when the program ended
   std::vector<Shot> shots;       // every shot taken, in order
+  int64_t key_events = 0;        // presses, releases and lock changes delivered
 };
 
 using ProgramFunction = std::function<int(Machine&)>;

@@ -1,0 +1,70 @@
+// The random-key guard's screen check: it passes real screens and names what is wrong with a
+// broken one.
+#include "dump_invariants.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace aromatics {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(AROMATICS_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The dump with the first occurrence of `from` replaced.
+std::string With(std::string dump, const std::string& from, const std::string& to) {
+  const size_t at = dump.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) dump.replace(at, from.size(), to);
+  return dump;
+}
+
+TEST(DumpInvariants, RealScreensPass) {
+  for (const char* name : {"exercise-correct.txt", "exercise-hint.txt", "flow-explanation.txt",
+                           "course-end.txt", "opening-title.txt", "shell/quit-question.txt"}) {
+    EXPECT_EQ(DumpFault(Golden(name)), "") << name;
+  }
+}
+
+TEST(DumpInvariants, NamesTheFault) {
+  const std::string ok = Golden("exercise-correct.txt");  // problem 1, score 5
+  struct Case {
+    std::string dump;
+    std::string fault;  // start of the message
+  };
+  const Case cases[] = {
+      {ok.substr(0, ok.size() - 1), "does not end in a line feed"},
+      {ok + "extra\n", "53 lines, not 52"},
+      {With(ok, "【第１問】", "【第２１問】"), "row 4: 82 columns wide"},
+      {With(ok, "【第１問】 ｏ－キシレン ", "【第２１問】ｏ－キシレン"), "problem number out of 1..20"},
+      {With(ok, "【第１問】", "【第０問】"), "problem number out of 1..20"},
+      {With(ok, "【第１問】", "【第Ｘ問】"), "problem number out of 1..20"},
+      {With(ok, "       ５点", "   １０１点"), "score out of 0..100"},
+      {With(ok, "       ５点", "       ？点"), "score out of 0..100"},
+      {With(ok, "       ５点", "         点"), "score out of 0..100"},
+      {With(ok, "ＣＨ3", "ＣＨ∑"), "row 7: character U+2211 at column 25 has no glyph"},
+      {With(ok, "ＣＨ3", "ＣＨ\xff"), "row 7: malformed UTF-8"},
+      {With(ok, "\nattributes\n", "\nattribute\n"), "line 26 is not \"attributes\""},
+      {With(ok, "\nE1 ", "\nE1  "), "attribute row"},
+      {With(ok, "\nE1 ", "\ne1 "), "attribute row"},
+      {With(ok, "cursor 0 12", "cursor 80 12"), "state out of range"},
+      {With(ok, "cursor 0 12", "cursor 0 25"), "state out of range"},
+      {With(ok, "colour 4", "colour 8"), "state out of range"},
+      {With(ok, "colour 4", "colour  4"), "malformed last line"},
+      {With(ok, "display 1", "display 1 x"), "malformed last line"},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = DumpFault(c.dump);
+    EXPECT_EQ(fault.substr(0, c.fault.size()), c.fault) << fault;
+  }
+}
+
+}  // namespace
+}  // namespace aromatics
