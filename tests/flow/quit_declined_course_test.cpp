@@ -104,8 +104,8 @@ std::string CourseWithQuitAt(const std::string& marked, const std::string& momen
 
 // The first difference between two dumps that can be seen on the screen, the message line and
 // the cursor aside; empty when there is none. A blank cell without reverse, underline or
-// vertical line shows nothing whatever its colour: the quit question leaves the text colour at 7, so blanks written after it
-// may carry another colour than without it.
+// vertical line shows nothing whatever its colour: the quit question leaves the text colour at 7,
+// so blanks written after it may carry another colour than without it.
 std::string VisibleDifference(const std::string& a, const std::string& b) {
   std::vector<std::string> la, lb;
   std::istringstream in_a(a), in_b(b);
@@ -129,11 +129,11 @@ std::string VisibleDifference(const std::string& a, const std::string& b) {
         return (v & attr::kShown) != 0 &&
                (v & (attr::kReverse | attr::kUnderline | attr::kVerticalLine)) != 0;
       };
-      const bool blank = by_column[static_cast<size_t>(c)] == U' ' ||
-                         by_column[static_cast<size_t>(c)] == U'　';
+      const bool blank =
+          by_column[static_cast<size_t>(c)] == U' ' || by_column[static_cast<size_t>(c)] == U'　';
       if (x != y && (!blank || marks(x) || marks(y))) {
-        return "attribute of column " + std::to_string(c) + ", row " + std::to_string(row) +
-               ": " + y + " instead of " + x;
+        return "attribute of column " + std::to_string(c) + ", row " + std::to_string(row) + ": " +
+               y + " instead of " + x;
       }
     }
   }

@@ -91,15 +91,15 @@ std::string DumpFault(const std::string& dump) {
   }
   int column, row, colour, active, display;
   char end;
-  if (std::sscanf(lines[51].c_str(), "cursor %d %d colour %d active %d display %d%c", &column,
-                  &row, &colour, &active, &display, &end) != 5 ||
+  if (std::sscanf(lines[51].c_str(), "cursor %d %d colour %d active %d display %d%c", &column, &row,
+                  &colour, &active, &display, &end) != 5 ||
       lines[51] != "cursor " + std::to_string(column) + " " + std::to_string(row) + " colour " +
-                       std::to_string(colour) + " active " + std::to_string(active) +
-                       " display " + std::to_string(display)) {
+                       std::to_string(colour) + " active " + std::to_string(active) + " display " +
+                       std::to_string(display)) {
     return "malformed last line: " + lines[51];
   }
-  if (column < 0 || column > 79 || row < 0 || row > 24 || colour < 0 || colour > 7 ||
-      active < 0 || active > 1 || display < 0 || display > 1) {
+  if (column < 0 || column > 79 || row < 0 || row > 24 || colour < 0 || colour > 7 || active < 0 ||
+      active > 1 || display < 0 || display > 1) {
     return "state out of range: " + lines[51];
   }
 

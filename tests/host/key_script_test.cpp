@@ -206,7 +206,9 @@ TEST(KeyScript, ErrorsQuoteAShortEscapedPrefixOfTheOffendingText) {
       {"press " + long_key, "line 1: unknown key '" + forty_k + "…'"},
       {"press ab" + std::string(1, '\0') + "cd", "line 1: unknown key 'ab\\0cd'"},
       {"press \x1b[2J", "line 1: unknown key '\\x1B[2J'"},
-      {"press \xc2\x9b" "1m", "line 1: unknown key '\\xC2\\x9B1m'"},
+      {"press \xc2\x9b"
+       "1m",
+       "line 1: unknown key '\\xC2\\x9B1m'"},
       {"jump\xff\xfe", "line 1: unknown action 'jump\\xFF\\xFE'"},
       {"shot 化学式", "line 1: bad shot name '化学式' (letters, digits, - _ . only)"},
       {"type ab化", "line 1: type takes digits, letters and blanks, not '化'"},

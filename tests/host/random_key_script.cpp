@@ -15,12 +15,12 @@ namespace {
 const std::vector<std::string>& AnyKeys() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> k = {
-        "f2",   "f3",     "f4",       "f5",   "f6",    "f7",   "f8",    "f9",  "f10",
-        "esc",  "return", "enter",    "space", "tab",  "del",  "bs",    "ins", "help",
-        "home", "stop",   "copy",     "xfer", "rollup", "rolldown", "up", "down", "left",
-        "right", "shift", "ctrl",     "grph", "kana",  "caps", "kp*",   "kp+", "kp=",
-        "kp,",  "kp.",    "kp-",      "kp/",  "-",     "^",    "yen",   "@",   "[",
-        ";",    ":",      "]",        ",",    ".",     "/",    "_"};
+        "f2",    "f3",     "f4",    "f5",    "f6",     "f7",       "f8",  "f9",   "f10",
+        "esc",   "return", "enter", "space", "tab",    "del",      "bs",  "ins",  "help",
+        "home",  "stop",   "copy",  "xfer",  "rollup", "rolldown", "up",  "down", "left",
+        "right", "shift",  "ctrl",  "grph",  "kana",   "caps",     "kp*", "kp+",  "kp=",
+        "kp,",   "kp.",    "kp-",   "kp/",   "-",      "^",        "yen", "@",    "[",
+        ";",     ":",      "]",     ",",     ".",      "/",        "_"};
     for (char c = '0'; c <= '9'; ++c) k.push_back(std::string(1, c));
     for (char c = 'a'; c <= 'z'; ++c) k.push_back(std::string(1, c));
     for (char c = '0'; c <= '9'; ++c) k.push_back(std::string("kp") + c);
@@ -30,9 +30,9 @@ const std::vector<std::string>& AnyKeys() {
 }
 
 // The keys the course reacts to: they carry it through problems, questions and explanations.
-const std::vector<std::string> kCourseKeys = {
-    "space", "esc", "help", "return", "1",    "2", "3", "4", "5", "6", "7",
-    "8",     "9",   "del",  "up",     "down", "left", "right", "y", "n"};
+const std::vector<std::string> kCourseKeys = {"space", "esc",  "help", "return", "1", "2", "3",
+                                              "4",     "5",    "6",    "7",      "8", "9", "del",
+                                              "up",    "down", "left", "right",  "y", "n"};
 const std::vector<std::string> kModifiers = {"shift", "ctrl", "grph"};
 
 class Generator {

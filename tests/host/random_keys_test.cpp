@@ -49,14 +49,13 @@ void RunSeed(uint32_t seed, Tally& tally) {
   if (!script) {
     fault = "the generated script does not parse: " + error;
   } else {
-    const ReplayOutcome out =
-        RunReplay(*script, "", [](Machine& m) { return RunProgram(m); });
+    const ReplayOutcome out = RunReplay(*script, "", [](Machine& m) { return RunProgram(m); });
     tally.key_events += out.key_events;
     tally.screens += static_cast<int64_t>(out.shots.size());
     if (out.exit_code != 0) {
-      fault = out.message.empty() ? "the program ended with exit code " +
-                                        std::to_string(out.exit_code.value_or(-1))
-                                  : out.message;
+      fault = out.message.empty()
+                  ? "the program ended with exit code " + std::to_string(out.exit_code.value_or(-1))
+                  : out.message;
     }
     for (const Shot& shot : out.shots) {
       if (!fault.empty()) break;
@@ -65,9 +64,10 @@ void RunSeed(uint32_t seed, Tally& tally) {
     }
   }
   if (!fault.empty()) {
-    ADD_FAILURE() << "seed " << seed << ": " << fault << "\n  the script that reproduces it: "
-                  << path << "\n  replay it with: " << AROMATICS_BINARY_DIR
-                  << "/aromatics-replay " << path << " /tmp/seed-" << seed;
+    ADD_FAILURE() << "seed " << seed << ": " << fault
+                  << "\n  the script that reproduces it: " << path
+                  << "\n  replay it with: " << AROMATICS_BINARY_DIR << "/aromatics-replay " << path
+                  << " /tmp/seed-" << seed;
   } else {
     std::filesystem::remove(path);
   }

@@ -2,7 +2,6 @@
 #include "host/headless/replay.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
       version = true;
     } else if (optopt >= kHelpOption) {
       const char* arg = argv[optind - 1];
-      return Usage("option " + aromatics::QuoteForMessage(std::string(arg, std::strcspn(arg, "="))) +
+      return Usage("option " +
+                   aromatics::QuoteForMessage(std::string(arg, std::strcspn(arg, "="))) +
                    " takes no value");
     } else if (optopt != 0) {
       return Usage("unknown option " +

@@ -226,7 +226,8 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     };
     auto key_arg = [&]() -> std::optional<Pc98Key> {
       std::optional<Pc98Key> k = KeyByName(words[1]);
-      if (!k) error = "line " + std::to_string(line_no) + ": unknown key " + QuoteForMessage(words[1]);
+      if (!k)
+        error = "line " + std::to_string(line_no) + ": unknown key " + QuoteForMessage(words[1]);
       return k;
     };
 
@@ -286,24 +287,30 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     } else if (verb == "advance" || verb == "at") {
       if (!need(1, (verb + " DURATION").c_str())) return std::nullopt;
       const std::optional<int64_t> micros = ParseDurationMicros(words[1]);
-      if (!micros) return fail("bad duration " + QuoteForMessage(words[1]) + " (e.g. 250, 250ms, 1.5s, 100us)");
+      if (!micros)
+        return fail("bad duration " + QuoteForMessage(words[1]) +
+                    " (e.g. 250, 250ms, 1.5s, 100us)");
       script.actions.push_back(verb == "advance" ? ScriptAction::Advance(*micros)
                                                  : ScriptAction::AdvanceTo(*micros));
     } else if (verb == "clock") {
       if (!need(1, "clock HH:MM:SS")) return std::nullopt;
       const std::optional<WallClock> c = ParseClock(words[1]);
-      if (!c) return fail("bad clock time " + QuoteForMessage(words[1]) + " (HH:MM:SS, 00:00:00 to 23:59:59)");
+      if (!c)
+        return fail("bad clock time " + QuoteForMessage(words[1]) +
+                    " (HH:MM:SS, 00:00:00 to 23:59:59)");
       script.actions.push_back(ScriptAction::SetWallClock(*c));
     } else if (verb == "shot") {
       if (!need(1, "shot NAME")) return std::nullopt;
       if (!ValidShotName(words[1])) {
-        return fail("bad shot name " + QuoteForMessage(words[1]) + " (letters, digits, - _ . only)");
+        return fail("bad shot name " + QuoteForMessage(words[1]) +
+                    " (letters, digits, - _ . only)");
       }
       script.actions.push_back(ScriptAction::Shot(words[1]));
     } else if (verb == "expect-exit") {
       if (!need(1, "expect-exit CODE")) return std::nullopt;
       const std::optional<int64_t> code = ParseCount(words[1], 3);
-      if (!code || *code > 255) return fail("bad exit code " + QuoteForMessage(words[1]) + " (0 to 255)");
+      if (!code || *code > 255)
+        return fail("bad exit code " + QuoteForMessage(words[1]) + " (0 to 255)");
       if (script.expected_exit) return fail("expect-exit given twice");
       script.expected_exit = static_cast<int>(*code);
     } else if (verb == "close") {

@@ -36,8 +36,7 @@ bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& 
   if (::fstat(file.fd, &info) != 0) return fail(std::strerror(errno));
   if (S_ISDIR(info.st_mode)) return fail("is a directory");
   if (!S_ISREG(info.st_mode)) return fail("not a regular file");
-  const std::string too_large =
-      "larger than " + std::to_string(kMaxScriptFileBytes >> 20) + " MiB";
+  const std::string too_large = "larger than " + std::to_string(kMaxScriptFileBytes >> 20) + " MiB";
   if (static_cast<unsigned long long>(info.st_size) > kMaxScriptFileBytes) return fail(too_large);
 
   // The file may still grow while it is read: never take more than the limit.
