@@ -4,18 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "host/temp_dir.h"
 
 namespace aromatics {
 namespace {
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(AROMATICS_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFile(std::string(AROMATICS_GOLDEN_DIR) + "/" + name);
 }
 
 // The dump with the first occurrence of `from` replaced.
