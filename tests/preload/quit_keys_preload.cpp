@@ -1,6 +1,6 @@
 // Preloaded into the desktop program by tests (LD_PRELOAD): notes each window it opens and the
 // icon it sets in the file named by AROMATICS_WINDOW_LOG, and once the window is open types
-// F1 and then Y, as a user leaving at once would.
+// F1 and then Y, as a user leaving at once would, until the program ends.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -27,18 +27,17 @@ SDL_Event Key(SDL_Scancode scancode, bool down) {
   return e;
 }
 
-struct Timed {
-  uint32_t at_ms;
-  SDL_Event event;
-};
-Timed keys[] = {{300, Key(SDL_SCANCODE_F1, true)},
-                {350, Key(SDL_SCANCODE_F1, false)},
-                {600, Key(SDL_SCANCODE_Y, true)},
-                {650, Key(SDL_SCANCODE_Y, false)}};
+// F1 down, F1 up, Y down, Y up, one every kStepMs from kFirstMs after the window opens, over and
+// over until the program ends: a press that comes before the quit trap is armed (on a slow or
+// loaded machine) is simply followed by the next round.
+constexpr uint32_t kFirstMs = 300, kStepMs = 150;
 
-uint32_t Fire(uint32_t, void* param) {
-  SDL_PushEvent(&static_cast<Timed*>(param)->event);
-  return 0;
+uint32_t TypeNext(uint32_t, void*) {
+  static unsigned next = 0;  // only SDL's timer thread runs this
+  const unsigned step = next++ % 4;
+  SDL_Event e = Key(step < 2 ? SDL_SCANCODE_F1 : SDL_SCANCODE_Y, step % 2 == 0);
+  SDL_PushEvent(&e);
+  return kStepMs;
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, 
   SDL_Window* window = real(title, x, y, w, h, flags);
   if (!window) return window;
   Log("window %dx%d %s\n", w, h, (flags & SDL_WINDOW_FULLSCREEN) ? "full-screen" : "windowed");
-  for (Timed& k : keys) SDL_AddTimer(k.at_ms, &Fire, &k);
+  SDL_AddTimer(kFirstMs, &TypeNext, nullptr);
   return window;
 }
 
