@@ -76,6 +76,19 @@ bool Keyboard::Held(Pc98Key key) const {
 std::string Keyboard::CharacterFor(Pc98Key key) const {
   using K = Pc98Key;
   const bool shift = Held(K::Shift);
+  const bool typing_key =
+      FindMainKey(key) || key <= K::KeypadPeriod || key == K::KeypadMinus || key == K::KeypadSlash;
+  if (typing_key) {
+    // GRPH with a typing key gives one of the machine's graphic characters, none of which the
+    // program reads; CTRL with a letter gives its control code 0x01..0x1A and with any other
+    // typing key nothing. So CTRL+Y does not answer yes and CTRL+3 does not enter a substituent.
+    if (Held(K::Grph)) return {};
+    if (Held(K::Ctrl)) {
+      const MainKey* k = FindMainKey(key);
+      const bool letter = k && k->plain >= 'a' && k->plain <= 'z';
+      return letter ? std::string(1, static_cast<char>(k->plain - 'a' + 1)) : std::string();
+    }
+  }
   if (const MainKey* k = FindMainKey(key)) {
     const bool letter = k->plain >= 'a' && k->plain <= 'z';
     // Under the カナ lock the letter keys type kana; digits stay digits, so that a substituent

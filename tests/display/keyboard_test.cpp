@@ -37,6 +37,41 @@ TEST(Keyboard, CharactersDeliveredByKeys) {
   }
 }
 
+TEST(Keyboard, CtrlAndGrphWithATypingKey) {
+  const struct {
+    K modifier, key;
+    bool kana;
+    const char* ch;
+  } cases[] = {
+      {K::Ctrl, K::A, false, "\x01"},
+      {K::Ctrl, K::Y, false, "\x19"},
+      {K::Ctrl, K::Z, false, "\x1a"},
+      {K::Ctrl, K::N, true, "\x0e"},
+      {K::Ctrl, K::Digit3, false, ""},
+      {K::Ctrl, K::Keypad3, false, ""},
+      {K::Ctrl, K::Minus, false, ""},
+      {K::Grph, K::Y, false, ""},
+      {K::Grph, K::N, true, ""},
+      {K::Grph, K::Digit1, false, ""},
+      {K::Grph, K::Keypad9, false, ""},
+      {K::Grph, K::KeypadSlash, false, ""},
+      // Keys with a control code keep it, so the held-key tests see them as before.
+      {K::Ctrl, K::Right, false, "\x1c"},
+      {K::Grph, K::Esc, false, "\x1b"},
+      {K::Ctrl, K::Return, false, "\r"},
+      {K::Grph, K::Space, false, " "},
+  };
+  for (const auto& c : cases) {
+    Keyboard kb;
+    kb.SetLock(K::Kana, c.kana);
+    kb.Press(c.modifier);
+    kb.Press(c.key);
+    EXPECT_EQ(kb.TakeChar(), c.ch)
+        << static_cast<int>(c.modifier) << " " << static_cast<int>(c.key);
+    EXPECT_EQ(kb.TakeChar(), "");
+  }
+}
+
 TEST(Keyboard, HelpDeliversAControlCodeThatAnswersNothing) {
   Keyboard kb;
   kb.Press(K::Help);

@@ -23,6 +23,8 @@ class SdlHostTest : public ::testing::Test {
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_TIMER); }
 
   void Pump() { ASSERT_TRUE(host_.PumpInput(keyboard_)); }
+  // The program waits (for no time at all): keys tapped before it may go up.
+  void Wait() { host_.WaitUntil(host_.NowMicros(), WaitReason::kKeyWait); }
   bool Held(Pc98Key key) { return (keyboard_.RowState(KeyRow(key)) & (1 << KeyBit(key))) == 0; }
   std::string Queued() {
     std::string all;
@@ -42,6 +44,7 @@ TEST_F(SdlHostTest, KeyDownHoldsTheKeyAndTypesItsCharacterRepeatsTypeAgain) {
   Push(KeyEvent(SDL_SCANCODE_A, true, KMOD_NONE, /*repeat=*/true));
   Pump();
   EXPECT_EQ(Queued(), "aaa");
+  Wait();
   Push(KeyEvent(SDL_SCANCODE_A, false));
   Pump();
   EXPECT_FALSE(Held(Pc98Key::A));
@@ -55,6 +58,19 @@ TEST_F(SdlHostTest, KeyDownHoldsTheKeyAndTypesItsCharacterRepeatsTypeAgain) {
   EXPECT_EQ(Queued(), "\r\x7f");
 }
 
+TEST_F(SdlHostTest, AKeyTappedInOneBatchStaysHeldUntilTheProgramWaits) {
+  Push(KeyEvent(SDL_SCANCODE_SPACE, true));
+  Push(KeyEvent(SDL_SCANCODE_SPACE, false));
+  Pump();
+  EXPECT_EQ(Queued(), " ");
+  EXPECT_TRUE(Held(Pc98Key::Space));
+  Pump();
+  EXPECT_TRUE(Held(Pc98Key::Space));
+  Wait();
+  Pump();
+  EXPECT_FALSE(Held(Pc98Key::Space));
+}
+
 TEST_F(SdlHostTest, AltEnterAndF11ToggleFullScreenAndNeverReachTheMachine) {
   ASSERT_FALSE(host_.FullScreen());
   Push(KeyEvent(SDL_SCANCODE_LALT, true, KMOD_LALT));
@@ -64,6 +80,7 @@ TEST_F(SdlHostTest, AltEnterAndF11ToggleFullScreenAndNeverReachTheMachine) {
   EXPECT_TRUE(host_.FullScreen());
   EXPECT_FALSE(Held(Pc98Key::Return));
   EXPECT_TRUE(Held(Pc98Key::Grph));
+  Wait();
   Push(KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT));
   Push(KeyEvent(SDL_SCANCODE_LALT, false));
   Pump();
@@ -122,6 +139,8 @@ TEST(SdlHostStartTest, CapsLockEngagedAtStartIsSeenBeforeAnyKey) {
 TEST_F(SdlHostTest, AKeyStaysHeldWhileEitherOfItsPcKeysIsDown) {
   Push(KeyEvent(SDL_SCANCODE_LSHIFT, true));
   Push(KeyEvent(SDL_SCANCODE_RSHIFT, true));
+  Pump();
+  Wait();
   Push(KeyEvent(SDL_SCANCODE_LSHIFT, false));
   Pump();
   EXPECT_TRUE(Held(Pc98Key::Shift));

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "host/sdl/key_map.h"
+#include "host/input/key_input.h"
+#include "host/input/pc_keys.h"
 #include "host/sdl/window_icon.h"
 
 namespace aromatics {
@@ -102,8 +103,7 @@ struct SdlHost::Impl {
   bool has_frame = false;
   bool closed = false;
   bool sync_caps = true;
-  // Keys this host has pressed on the machine's keyboard and not yet released.
-  std::array<bool, SDL_NUM_SCANCODES> held{};
+  KeyInput input;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
   ~Impl() { Close(); }
@@ -178,45 +178,20 @@ struct SdlHost::Impl {
     return false;
   }
 
-  void ReleaseAll(Keyboard& keyboard) {
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-      if (!held[sc]) continue;
-      held[sc] = false;
-      if (auto key = Pc98KeyFor(static_cast<SDL_Scancode>(sc))) keyboard.Release(*key);
-    }
-  }
-
-  // Whether another PC key for the same machine key (the other Shift, say) is still down.
-  bool OtherHeld(Pc98Key key) const {
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-      if (held[sc] && Pc98KeyFor(static_cast<SDL_Scancode>(sc)) == key) return true;
-    }
-    return false;
-  }
-
   void HandleKey(const SDL_KeyboardEvent& k, Keyboard& keyboard) {
-    const SDL_Scancode sc = k.keysym.scancode;
-    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-    keyboard.SetLock(Pc98Key::Caps, (k.keysym.mod & KMOD_CAPS) != 0);
+    input.CapsLock((k.keysym.mod & KMOD_CAPS) != 0, keyboard);
+    const PcKey* key = PcKeyByUsage(k.keysym.scancode);
+    if (!key) return;
     if (k.type == SDL_KEYDOWN) {
-      const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-      if (sc == SDL_SCANCODE_F11 || (enter && (k.keysym.mod & KMOD_ALT) && !held[sc])) {
+      const bool alt_enter = key->role == PcKeyRole::kMachineKey && key->key == Pc98Key::Return &&
+                             (k.keysym.mod & KMOD_ALT) && !input.Held(*key);
+      if (key->role == PcKeyRole::kFullScreen || alt_enter) {
         if (!k.repeat) ToggleFullScreen();
         return;
       }
-      if (TogglesKanaLock(sc)) {
-        if (!k.repeat) keyboard.SetLock(Pc98Key::Kana, !keyboard.LockEngaged(Pc98Key::Kana));
-        return;
-      }
-      const auto key = Pc98KeyFor(sc);
-      if (!key) return;
-      held[sc] = true;
-      keyboard.Press(*key);  // a repeat presses again and delivers the character again
+      input.KeyDown(*key, k.repeat != 0, keyboard);
     } else {
-      if (!held[sc]) return;  // never pressed on the machine (Alt+Enter, F11, focus change)
-      held[sc] = false;
-      const auto key = Pc98KeyFor(sc);
-      if (key && !OtherHeld(*key)) keyboard.Release(*key);
+      input.KeyUp(*key, keyboard);
     }
   }
 };
@@ -286,6 +261,7 @@ bool SdlHost::PumpInput(Keyboard& keyboard) {
     keyboard.SetLock(Pc98Key::Caps, (SDL_GetModState() & KMOD_CAPS) != 0);
     d.sync_caps = false;
   }
+  d.input.BeginPump(keyboard);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -301,7 +277,7 @@ bool SdlHost::PumpInput(Keyboard& keyboard) {
           d.closed = true;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Key releases made elsewhere never arrive (Alt+Tab leaves Alt down otherwise).
-          d.ReleaseAll(keyboard);
+          d.input.FocusLost(keyboard);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           keyboard.SetLock(Pc98Key::Caps, (SDL_GetModState() & KMOD_CAPS) != 0);
         } else {
@@ -332,6 +308,7 @@ WallClock SdlHost::WallClockNow() {
 void SdlHost::WaitUntil(int64_t deadline_micros, WaitReason) {
   Impl& d = *impl_;
   if (!d.window) return;
+  d.input.WaitBegins();
   for (;;) {
     // Repaint and drop what only concerns the picture; stop at the first real input.
     SDL_Event e;

@@ -1,18 +1,22 @@
-// The PC key → PC-98 key table, by scancode.
-#include "host/sdl/key_map.h"
-
+// The shared PC key table read by SDL scancodes: SDL numbers keys by their USB HID usage.
 #include <SDL_keyboard.h>
+#include <SDL_scancode.h>
 #include <gtest/gtest.h>
+
+#include "host/input/pc_keys.h"
 
 namespace aromatics {
 namespace {
+
+constexpr PcKeyRole kFullScreen = PcKeyRole::kFullScreen, kCapsLock = PcKeyRole::kCapsLock,
+                    kKana = PcKeyRole::kKanaToggle;
 
 struct Mapped {
   SDL_Scancode scancode;
   Pc98Key key;
 };
 
-TEST(KeyMapTest, PcKeysBecomeTheirPc98Keys) {
+TEST(ScancodeTest, PcKeysBecomeTheirPc98Keys) {
   using K = Pc98Key;
   const Mapped cases[] = {
       {SDL_SCANCODE_UP, K::Up},
@@ -82,36 +86,34 @@ TEST(KeyMapTest, PcKeysBecomeTheirPc98Keys) {
   };
   for (const Mapped& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
-    const auto key = Pc98KeyFor(c.scancode);
-    ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(static_cast<int>(*key), static_cast<int>(c.key));
+    const PcKey* key = PcKeyByUsage(c.scancode);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->role, PcKeyRole::kMachineKey);
+    EXPECT_EQ(static_cast<int>(key->key), static_cast<int>(c.key));
   }
 }
 
-TEST(KeyMapTest, KeysTheWindowTakesOrTheMachineLacksMapToNothing) {
-  const SDL_Scancode cases[] = {SDL_SCANCODE_F11,
-                                SDL_SCANCODE_F12,
-                                SDL_SCANCODE_CAPSLOCK,
-                                SDL_SCANCODE_SCROLLLOCK,
-                                SDL_SCANCODE_INTERNATIONAL2,
-                                SDL_SCANCODE_LANG3,
-                                SDL_SCANCODE_NUMLOCKCLEAR,
-                                SDL_SCANCODE_LGUI,
-                                SDL_SCANCODE_APPLICATION,
-                                SDL_SCANCODE_UNKNOWN};
-  for (SDL_Scancode sc : cases) {
-    SCOPED_TRACE(SDL_GetScancodeName(sc));
-    EXPECT_FALSE(Pc98KeyFor(sc).has_value());
-  }
-}
-
-TEST(KeyMapTest, KanaKeysAndScrollLockToggleTheKanaLock) {
-  for (SDL_Scancode sc : {SDL_SCANCODE_INTERNATIONAL2, SDL_SCANCODE_LANG3, SDL_SCANCODE_LANG4,
-                          SDL_SCANCODE_LANG5, SDL_SCANCODE_SCROLLLOCK}) {
-    EXPECT_TRUE(TogglesKanaLock(sc)) << SDL_GetScancodeName(sc);
-  }
-  for (SDL_Scancode sc : {SDL_SCANCODE_K, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_RALT}) {
-    EXPECT_FALSE(TogglesKanaLock(sc)) << SDL_GetScancodeName(sc);
+TEST(ScancodeTest, KeysTheWindowTakesOrTheMachineLacks) {
+  const struct {
+    SDL_Scancode scancode;
+    const PcKeyRole* role;  // null: not a key of the program
+  } cases[] = {
+      {SDL_SCANCODE_F11, &kFullScreen},     {SDL_SCANCODE_CAPSLOCK, &kCapsLock},
+      {SDL_SCANCODE_SCROLLLOCK, &kKana},    {SDL_SCANCODE_INTERNATIONAL2, &kKana},
+      {SDL_SCANCODE_LANG3, &kKana},         {SDL_SCANCODE_LANG4, &kKana},
+      {SDL_SCANCODE_LANG5, &kKana},         {SDL_SCANCODE_F12, nullptr},
+      {SDL_SCANCODE_NUMLOCKCLEAR, nullptr}, {SDL_SCANCODE_LGUI, nullptr},
+      {SDL_SCANCODE_APPLICATION, nullptr},  {SDL_SCANCODE_UNKNOWN, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
+    const PcKey* key = PcKeyByUsage(c.scancode);
+    if (!c.role) {
+      EXPECT_EQ(key, nullptr);
+    } else {
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->role, *c.role);
+    }
   }
 }
 
