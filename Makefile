@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 WERROR ?= OFF
 
-.PHONY: deps build run test bench format format-check package install
+.PHONY: deps build run test bench format format-check package install web serve-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -15,11 +15,23 @@ build: deps
 run: build
 	./build/release/aromatics
 
-test: build
+test: build web
 	@ctest --preset release -j $(JOBS)
 	@cmake --preset asan -DAROMATICS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+	@ctest --preset web
+
+# The browser edition: one self-contained build/web/index.html. The glyph tables come from the
+# native build's fontgen.
+web: deps
+	@cmake --preset release -DAROMATICS_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset release --target aromatics_font_data -j $(JOBS)
+	@cmake --preset web -DAROMATICS_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	python3 -m http.server 8098 --bind 127.0.0.1 --directory build/web
 
 # The Debian package: build/release/aromatics_<version>_<arch>.deb.
 package: build

@@ -9,6 +9,7 @@ packages=(
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
   xvfb xauth xdotool clang-format
   scdoc dpkg-dev desktop-file-utils appstream lintian man-db
+  emscripten binaryen nodejs chromium fonts-ipafont-gothic
 )
 
 missing=()

@@ -1,0 +1,137 @@
+// The browser host: canvas presents, key events from the page, ASYNCIFY waits.
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "host/input/pc_keys.h"
+
+// The page's side (src/host/web/page.html keeps `AromaticsPage`): a queue of key events, a sleep
+// that a key cuts short, the canvas, and the ended state.
+
+// clang-format off
+// Tells the page which KeyboardEvent.code names the program takes, so that it keeps them from the
+// browser (no scrolling, no help page); `codes` is a list separated by blanks.
+EM_JS(void, aromatics_page_take_keys, (const char* codes), {
+  AromaticsPage.takeKeys(UTF8ToString(codes));
+});
+
+// The next waiting page event: 0 none, 1 key down, 2 key down by auto-repeat, 3 key up, 4 focus
+// lost; plus 8 when Caps Lock is on. The key's code name is written to `code`.
+EM_JS(int, aromatics_page_next_event, (char* code, int size), {
+  const e = AromaticsPage.nextEvent();
+  if (!e) return 0;
+  stringToUTF8(e.code || "", code, size);
+  return e.kind | (e.caps ? 8 : 0);
+});
+
+// Sleeps for `ms` or until the next page event, whichever is first.
+EM_ASYNC_JS(void, aromatics_page_sleep, (double ms, int key_wait, double program_micros), {
+  await AromaticsPage.sleep(ms, key_wait !== 0, program_micros);
+});
+
+// Shows an area of the RGBA picture at `rgba` (640 × 400) on the canvas.
+EM_JS(void, aromatics_page_present, (uint8_t* rgba, int x, int y, int width, int height), {
+  AromaticsPage.present(HEAPU8, rgba, x, y, width, height);
+});
+
+// Shows the ended state; returns once the learner starts the program again.
+EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
+  await AromaticsPage.ended(UTF8ToString(error));
+});
+// clang-format on
+
+namespace aromatics {
+namespace {
+
+constexpr std::array<uint32_t, 8> kRgba = [] {
+  std::array<uint32_t, 8> rgba{};
+  // Little-endian memory order R, G, B, A as ImageData expects.
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    rgba[i] = 0xFF000000u | (uint32_t{kPalette[i].b} << 16) | (uint32_t{kPalette[i].g} << 8) |
+              uint32_t{kPalette[i].r};
+  }
+  return rgba;
+}();
+
+}  // namespace
+
+WebHost::WebHost()
+    : start_ms_(emscripten_get_now()),
+      rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4) {
+  std::string codes;
+  for (const PcKey& key : PcKeys()) {
+    if (key.code.empty() || key.role == PcKeyRole::kFullScreen) continue;
+    if (!codes.empty()) codes += ' ';
+    codes += key.code;
+  }
+  aromatics_page_take_keys(codes.c_str());
+}
+
+bool WebHost::PumpInput(Keyboard& keyboard) {
+  input_.BeginPump(keyboard);
+  char code[32];
+  for (;;) {
+    const int event = aromatics_page_next_event(code, sizeof code);
+    if (event == 0) break;
+    const int kind = event & 7;
+    if (kind == 4) {
+      input_.FocusLost(keyboard);
+      continue;
+    }
+    input_.CapsLock((event & 8) != 0, keyboard);
+    const PcKey* key = PcKeyByCode(code);
+    if (!key) continue;  // a key the program has no use for
+    if (kind == 3) {
+      input_.KeyUp(*key, keyboard);
+    } else {
+      input_.KeyDown(*key, kind == 2, keyboard);
+    }
+  }
+  return true;  // a page has no close button of its own; closing the tab ends everything
+}
+
+int64_t WebHost::NowMicros() {
+  return static_cast<int64_t>(std::llround((emscripten_get_now() - start_ms_) * 1000.0));
+}
+
+WallClock WebHost::WallClockNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void WebHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
+  input_.WaitBegins();
+  const int64_t now = NowMicros();
+  // Timers run in whole milliseconds; waking a little late keeps a pause from ending early.
+  const double ms = deadline_micros > now ? std::ceil((deadline_micros - now) / 1000.0) : 0.0;
+  aromatics_page_sleep(ms, reason == WaitReason::kKeyWait, static_cast<double>(now));
+}
+
+void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
+  for (const Rect& area : changed) PresentArea(frame, area);
+}
+
+void WebHost::PresentArea(const Frame& frame, const Rect& area) {
+  for (int row = area.y; row < area.y + area.height; ++row) {
+    const size_t first = static_cast<size_t>(row) * kScreenWidth + area.x;
+    uint8_t* out = rgba_.data() + first * 4;
+    for (int i = 0; i < area.width; ++i) {
+      const uint32_t px = kRgba[frame.pixels[first + i] & 7];
+      std::memcpy(out + i * 4, &px, 4);
+    }
+  }
+  aromatics_page_present(rgba_.data(), area.x, area.y, area.width, area.height);
+}
+
+void WebHost::ShowEndedAndAwaitStart(const std::string& error) {
+  aromatics_page_ended(error.c_str());
+}
+
+}  // namespace aromatics

@@ -1,0 +1,39 @@
+// The browser host: the machine's screen on the page's canvas, keys from the page, waits that
+// yield to the browser (emscripten's ASYNCIFY) and wake early on a key.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "display/host.h"
+#include "host/input/key_input.h"
+
+namespace aromatics {
+
+class WebHost : public Host {
+ public:
+  WebHost();
+
+  bool PumpInput(Keyboard& keyboard) override;
+  int64_t NowMicros() override;
+  WallClock WallClockNow() override;
+  void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
+  // Converts and draws only the changed rectangles.
+  void Present(const Frame& frame, std::span<const Rect> changed) override;
+
+  // The page shows that the program has ended (with the reason, for a program error) and offers
+  // to start again; returns once the learner has asked for that.
+  static void ShowEndedAndAwaitStart(const std::string& error);
+
+ private:
+  void PresentArea(const Frame& frame, const Rect& area);
+
+  KeyInput input_;
+  double start_ms_;
+  // The canvas picture, four bytes (R, G, B, A) per pixel, handed to the page in place.
+  std::vector<uint8_t> rgba_;
+};
+
+}  // namespace aromatics

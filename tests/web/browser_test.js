@@ -1,0 +1,158 @@
+// The browser edition in Debian's chromium: the page from disk and over http, the opening and the
+// title against the headless replay's shots, one problem through real key events, the quit
+// question both ways, the ended state and a fresh start, a fast tap, resizing.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { test } = require("node:test");
+const fs = require("node:fs");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const web = require("./web_support");
+
+const settings = web.SettingsFromArgs(process.argv.slice(2));
+const OPENING_MICROS = 18090000;
+
+// A whole run of problem.keys, played in the page with real key events and compared with the
+// headless replay's shot of the same name at every `shot`.
+async function PlayScript(page, replayShots, shotDir, prefix) {
+  const steps = web.ReadKeyScript(settings.keys);
+  const compared = [];
+  for (const step of steps) {
+    if (step.verb === "wait") {
+      await web.WaitForKeyWait(page);
+    } else if (step.verb === "clock") {
+      await page.clock.setFixedTime(web.UtcTime(step.arg));
+    } else if (step.verb === "tap") {
+      await page.keyboard.press(web.CodeFor(step.arg));
+    } else if (step.verb === "shot") {
+      const png = await web.CanvasShot(page, replayShots.pngOf(step.arg), shotDir, prefix + step.arg);
+      compared.push(step.arg);
+      assert.ok(png.equal, `${step.arg}: ${png.detail}`);
+    }
+  }
+  return compared;
+}
+
+test("the browser edition", { timeout: 240000, concurrency: true }, async (t) => {
+  const browser = await web.LaunchChromium(settings);
+  const server = await web.ServeDirectory(path.dirname(settings.page));
+  const replayShots = web.ReplayShots(settings);
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const httpUrl = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
+  const fileUrl = pathToFileURL(settings.page).href;
+
+  await Promise.all([
+    t.test("over http: the opening, one problem, f·1 with N and Y, the ended state, a fresh start",
+      async () => {
+        const { page, requests, context } = await web.OpenPage(browser, httpUrl, { width: 1400, height: 900 });
+        const compared = await PlayScript(page, replayShots, settings.shots, "http-");
+        assert.deepEqual(compared, ["title", "exercise", "correct", "quit", "resumed"]);
+
+        const status = await web.Status(page);
+        // In real time the opening takes its 18.09 s and a little more: timers wake late, and
+        // drawing takes time of its own (the virtual-clock test below counts program time only).
+        const opening = status.firstKeyWaitMicros;
+        console.log(`opening in real time ${(opening / 1e6).toFixed(3)} s, ` +
+                    `first frame ${status.firstFrameAt.toFixed(0)} ms after the page began to load`);
+        assert.ok(opening >= OPENING_MICROS, `opening took ${opening} µs`);
+        assert.ok(opening < OPENING_MICROS + 3000000, `opening took ${opening} µs`);
+
+        // Y ended the program: the page says so instead of showing a dead canvas.
+        await page.waitForFunction(() => AromaticsPage.status.ended);
+        assert.equal(await page.isVisible("#ended"), true);
+        assert.equal(await page.textContent("#ended-error"), "");
+        await page.screenshot({ path: path.join(settings.shots, "http-ended.png") });
+
+        // Starting again runs a fresh program: the opening from its start, nothing kept.
+        await page.click("#again");
+        await page.waitForFunction(() => AromaticsPage.status.runs === 2 && !AromaticsPage.status.ended);
+        assert.equal(await page.isVisible("#ended"), false);
+        const presents = (await web.Status(page)).presents;
+        await page.waitForFunction((n) => AromaticsPage.status.presents > n + 2, presents);
+
+        // Nothing was stored and nothing fetched but the page itself.
+        assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]),
+                         [0, 0, ""]);
+        assert.deepEqual(requests.filter((u) => u !== httpUrl && !u.startsWith("data:")), []);
+        await context.close();
+      }),
+
+    t.test("on a virtual clock: the opening takes 18.09 s of program time", async () => {
+      const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+      const page = await context.newPage();
+      // The page's clock, timers included, moves only when the test moves it.
+      await page.clock.install({ time: web.UtcTime("10:00:00") });
+      await page.clock.pauseAt(web.UtcTime("10:00:01"));
+      await page.goto(httpUrl);
+      let status = await web.Status(page);
+      for (let ms = 0; status.firstKeyWaitMicros < 0 && ms < 30000; ms += 10) {
+        await page.clock.runFor(10);
+        status = await web.Status(page);
+      }
+      console.log(`opening on the virtual clock ${(status.firstKeyWaitMicros / 1e6).toFixed(4)} s`);
+      // Pauses run on millisecond timers: each may end up to 1 ms late.
+      assert.ok(status.firstKeyWaitMicros >= OPENING_MICROS, `${status.firstKeyWaitMicros} µs`);
+      assert.ok(status.firstKeyWaitMicros <= OPENING_MICROS + 5000, `${status.firstKeyWaitMicros} µs`);
+      await context.close();
+    }),
+
+    t.test("from disk: the title, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
+      const { page, requests, context } = await web.OpenPage(browser, fileUrl, { width: 1400, height: 900 });
+      await web.WaitForKeyWait(page);
+      let png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "file-title");
+      assert.ok(png.equal, png.detail);
+
+      // The window at other sizes: always the largest whole scale that fits, centred, on black.
+      const sizes = [
+        { width: 700, height: 480, scale: 1 },
+        { width: 1400, height: 900, scale: 2 },
+        { width: 1300, height: 1300, scale: 2 },
+        { width: 2000, height: 1300, scale: 3 },
+      ];
+      for (const size of sizes) {
+        await page.setViewportSize({ width: size.width, height: size.height });
+        await page.waitForFunction((s) => AromaticsPage.status.scale === s, size.scale);
+        const box = await web.CanvasBox(page);
+        assert.equal(box.width, 640 * size.scale, `${size.width}×${size.height}`);
+        assert.equal(box.height, 400 * size.scale, `${size.width}×${size.height}`);
+        assert.ok(box.bottom <= box.barTop + 0.5, "the canvas stays above the key line");
+        assert.ok(Math.abs(box.x + box.width / 2 - size.width / 2) <= 0.5, "centred");
+        png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots,
+                                   `file-title-${size.width}x${size.height}`);
+        assert.ok(png.equal, `${size.width}×${size.height}: ${png.detail}`);
+        await page.screenshot({ path: path.join(settings.shots, `file-page-${size.width}x${size.height}.png`) });
+      }
+      await page.setViewportSize({ width: 1400, height: 900 });
+
+      // Keys the program has no use for change nothing.
+      for (const code of ["F12", "NumLock", "Meta", "ContextMenu"]) await page.keyboard.press(code);
+      await web.WaitForKeyWait(page);
+      png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "file-title-after-keys");
+      assert.ok(png.equal, png.detail);
+
+      // ESC held keeps SPACE from counting, until the page loses the focus: then it is let go.
+      await page.keyboard.down("Escape");
+      await web.WaitForKeyWait(page);
+      await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+      // A tap whose key is up again before the program looks (one batch of events, as from an
+      // on-screen keyboard or remote desktop): SPACE still leaves the title.
+      await page.evaluate(() => {
+        window.dispatchEvent(new KeyboardEvent("keydown", { code: "Space", key: " " }));
+        window.dispatchEvent(new KeyboardEvent("keyup", { code: "Space", key: " " }));
+      });
+      await web.WaitForKeyWait(page);
+      await page.keyboard.up("Escape");
+      // The exercise screen's menu bar (rows 1 and 2) is the same for every problem.
+      png = await web.CanvasShot(page, replayShots.pngOf("exercise"), settings.shots, "file-after-tap",
+                                 { y: 16, height: 32 });
+      assert.ok(png.equal, png.detail);
+
+      assert.deepEqual(requests.filter((u) => u !== fileUrl && !u.startsWith("data:")), []);
+      await context.close();
+    }),
+  ]);
+});
