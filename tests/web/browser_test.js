@@ -13,6 +13,17 @@ const web = require("./web_support");
 const settings = web.SettingsFromArgs(process.argv.slice(2));
 const OPENING_MICROS = 18090000;
 
+// The whole page at two window sizes, for people to look at; the canvas scale follows.
+async function PageShots(page, shotDir, name) {
+  const before = page.viewportSize();
+  for (const size of [{ width: 1400, height: 900 }, { width: 700, height: 480 }]) {
+    await page.setViewportSize(size);
+    await page.waitForFunction((w) => AromaticsPage.status.scale === (w > 1000 ? 2 : 1), size.width);
+    await page.screenshot({ path: path.join(shotDir, `${name}-page-${size.width}x${size.height}.png`) });
+  }
+  await page.setViewportSize(before);
+}
+
 // A whole run of problem.keys, played in the page with real key events and compared with the
 // headless replay's shot of the same name at every `shot`.
 async function PlayScript(page, replayShots, shotDir, prefix) {
@@ -29,6 +40,7 @@ async function PlayScript(page, replayShots, shotDir, prefix) {
       const png = await web.CanvasShot(page, replayShots.pngOf(step.arg), shotDir, prefix + step.arg);
       compared.push(step.arg);
       assert.ok(png.equal, `${step.arg}: ${png.detail}`);
+      await PageShots(page, shotDir, prefix + step.arg);
     }
   }
   return compared;
@@ -65,7 +77,7 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         await page.waitForFunction(() => AromaticsPage.status.ended);
         assert.equal(await page.isVisible("#ended"), true);
         assert.equal(await page.textContent("#ended-error"), "");
-        await page.screenshot({ path: path.join(settings.shots, "http-ended.png") });
+        await PageShots(page, settings.shots, "http-ended");
 
         // Starting again runs a fresh program: the opening from its start, nothing kept.
         await page.click("#again");
