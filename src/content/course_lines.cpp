@@ -1,5 +1,5 @@
 // The built-in course data as its stored lines: title codes, introduction, tables, explanations.
-#include "content/course_lines.h"
+#include "content/content_internal.h"
 
 namespace aromatics {
 

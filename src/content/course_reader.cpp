@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/course_lines.h"
+#include "content/content_internal.h"
 
 namespace aromatics {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "display/font_table.h"
+#include "display/font_internal.h"
 
 namespace aromatics {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/course_lines.h"
+#include "content/content_internal.h"
 #include "display/font.h"
 #include "display/text.h"
 #include "support/course_fixture.h"

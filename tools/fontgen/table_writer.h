@@ -1,4 +1,4 @@
-// Writing the glyph tables as the C++ source of display/font_table.h's arrays.
+// Writing the glyph tables as the C++ source of display/font_internal.h's arrays.
 #pragma once
 
 #include <ostream>

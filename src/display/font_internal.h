@@ -1,4 +1,4 @@
-// The glyph tables generated at build time from the bitmap fonts; private to display/font.cpp.
+// The glyph tables generated at build time from the bitmap fonts; for display/font.cpp only.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The stored lines of the built-in course data, as the reader parses them.
+// The content's own part: the stored lines of the built-in course data, as the reader parses them.
 #pragma once
 
 #include <span>
