@@ -140,6 +140,47 @@ TEST_F(MachineTiming, ClosingTheWindowTerminates) {
   EXPECT_THROW(m.PollKey(), TerminateRequest);
 }
 
+// A key poll that finds nothing and a pause wake at the same moments: their own limit, or
+// earlier when blinking text changes phase or a changed screen falls due to be shown.
+TEST(MachineWake, KeyWaitsAndPausesWakeForBlinkingAndForAChangedScreen) {
+  const struct {
+    const char* name;
+    void (*setup)(Machine&, testing::FakeHost&);
+    int64_t key_wake, pause_wake;  // the first wait's deadline of PollKey and of Pause(10000)
+  } cases[] = {
+      {"nothing to show", [](Machine&, testing::FakeHost&) {}, 1'000'000, 1'500'000},
+      {"a change right after a present",
+       [](Machine& m, testing::FakeHost&) {
+         m.Pause(1);  // presents at 0, returns at 150 µs
+         m.PutText("x");
+       },
+       kPresentIntervalMicros, kPresentIntervalMicros},
+      {"blinking text",
+       [](Machine& m, testing::FakeHost& host) {
+         host.now = 1'000'000;
+         m.PutText("x");
+         m.SetCellAttribute(0, 0, attr::ForColour(7) | attr::kBlink);
+       },
+       kBlinkPeriodMicros * 3 / 4, kBlinkPeriodMicros * 3 / 4},
+  };
+  for (const auto& c : cases) {
+    for (bool pause : {false, true}) {
+      testing::FakeHost host;
+      Machine m(host);
+      c.setup(m, host);
+      const size_t before = host.deadlines.size();
+      if (pause) {
+        m.Pause(10000);
+      } else {
+        m.PollKey();
+      }
+      ASSERT_GT(host.deadlines.size(), before) << c.name;
+      EXPECT_EQ(host.deadlines[before], pause ? c.pause_wake : c.key_wake)
+          << c.name << (pause ? ", pause" : ", key poll");
+    }
+  }
+}
+
 TEST_F(MachineTiming, ChangedScreenIsPresentedWhileWaiting) {
   m.SetTextCursor(0, 0);
   m.PutText("a", true);

@@ -29,6 +29,7 @@ class FakeHost : public Host {
   WallClock WallClockNow() override { return wall; }
   void WaitUntil(int64_t deadline, WaitReason reason) override {
     waits.push_back(reason);
+    deadlines.push_back(deadline);
     int64_t next = deadline;
     if (!events_.empty() && events_.begin()->first < next) next = events_.begin()->first;
     if (next > now) now = next;
@@ -41,6 +42,7 @@ class FakeHost : public Host {
   bool closed = false;
   int pumps = 0, presents = 0, idle_key_waits = 0;
   std::vector<WaitReason> waits;
+  std::vector<int64_t> deadlines;  // of every wait, in order
 
  private:
   std::multimap<int64_t, std::function<void(Keyboard&)>> events_;
