@@ -268,5 +268,54 @@ TEST_F(SdlHostTest, PresentShowsTheFrameInThePaletteAtAWholeScaleWithBlackBars) 
   ExpectShown(host_, frame, 1);
 }
 
+// Only the named rectangles are taken from a present: the rest of the window keeps the picture
+// presented before.
+TEST_F(SdlHostTest, PresentShowsOnlyTheChangedRectangles) {
+  const Frame before = PatternFrame();
+  host_.Present(before, {&kWholeScreen, 1});
+  Frame after;
+  for (size_t i = 0; i < after.pixels.size(); ++i) {
+    after.pixels[i] = static_cast<uint8_t>((before.pixels[i] + 1) % 8);
+  }
+  const Rect changed[] = {{0, 368, kScreenWidth, 16}, {13, 40, 3, 5}, {630, 390, 30, 30}};
+  host_.Present(after, changed);
+
+  Frame expected = before;
+  for (const Rect& r : changed) {
+    for (int y = r.y; y < std::min(r.y + r.height, kScreenHeight); ++y) {
+      for (int x = r.x; x < std::min(r.x + r.width, kScreenWidth); ++x) {
+        const size_t at = static_cast<size_t>(y) * kScreenWidth + x;
+        expected.pixels[at] = after.pixels[at];
+      }
+    }
+  }
+  ExpectShown(host_, expected, 1);
+}
+
+// Whatever happened to the window's picture while it was covered, minimised or resized, these
+// events bring back the whole of the last frame.
+TEST_F(SdlHostTest, WindowEventsRepaintTheWholePicture) {
+  const Frame frame = PatternFrame();
+  host_.Present(frame, {&kWholeScreen, 1});
+  SDL_Window* window = SDL_GetWindowFromID(host_.WindowId());
+  ASSERT_NE(window, nullptr);
+  for (uint8_t event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                        SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MAXIMIZED}) {
+    SCOPED_TRACE(static_cast<int>(event));
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
+    Push(WindowEvent(event));
+    Pump();
+    ExpectShown(host_, frame, 1);
+  }
+  // A wait handles them too.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
+  Push(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+  host_.WaitUntil(host_.NowMicros() + 1000, WaitReason::kPause);
+  ExpectShown(host_, frame, 1);
+}
+
 }  // namespace
 }  // namespace aromatics

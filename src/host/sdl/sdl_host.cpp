@@ -1,4 +1,4 @@
-// The desktop host: window, renderer, key events, clock and waits on SDL2.
+// The desktop host: window, picture, key events, clock and waits on SDL2.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -8,10 +8,12 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "host/input/key_input.h"
 #include "host/input/pc_keys.h"
+#include "host/sdl/frame_scaler.h"
 #include "host/sdl/window_icon.h"
 
 namespace aromatics {
@@ -62,10 +64,6 @@ int StartingScale() {
   return std::max(1, scale);
 }
 
-constexpr uint32_t Argb(Rgb c) {
-  return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
-}
-
 // Input the machine must see; everything else may be handled or dropped while it waits.
 bool IsInputEvent(const SDL_Event& e) {
   switch (e.type) {
@@ -97,54 +95,104 @@ constexpr uint32_t kIgnoredEvents[] = {
 struct SdlHost::Impl {
   bool video_up = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(kScreenWidth * kScreenHeight, Argb({}));
-  bool has_frame = false;
+  // The frame last presented, kept for repainting the whole window.
+  Frame shown;
+  // Where the picture is drawn when the window's own surface is not 32 bits per pixel.
+  SDL_Surface* shadow = nullptr;
+  std::array<uint32_t, 8> colours{};
+  uint32_t black = 0;
   bool closed = false;
   bool sync_caps = true;
   KeyInput input;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  // The window surface the picture was last drawn into; another one (after a resize, say) is
+  // drawn whole.
+  SDL_Surface* drawn_surface = nullptr;
+  void* drawn_pixels = nullptr;
+  int drawn_w = 0, drawn_h = 0;
 
   ~Impl() { Close(); }
 
   void Close() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (shadow) SDL_FreeSurface(shadow);
+    shadow = nullptr;
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
+    drawn_surface = nullptr;
     if (video_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_up = false;
   }
 
-  bool CreateTexture() {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenWidth, kScreenHeight);
-    return texture != nullptr;
+  // The surface to draw into and the view of the screen in it; false when the window has none.
+  bool Target(SDL_Surface*& surface, SDL_Surface*& target, ScaledView& view, bool& whole) {
+    surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    whole = surface != drawn_surface || surface->pixels != drawn_pixels || surface->w != drawn_w ||
+            surface->h != drawn_h;
+    target = surface;
+    if (surface->format->BytesPerPixel != 4) {
+      if (!shadow || shadow->w != surface->w || shadow->h != surface->h) {
+        if (shadow) SDL_FreeSurface(shadow);
+        shadow =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!shadow) return false;
+        whole = true;
+      }
+      target = shadow;
+    }
+    if (whole) {
+      for (size_t c = 0; c < colours.size(); ++c) {
+        colours[c] = SDL_MapRGB(target->format, kPalette[c].r, kPalette[c].g, kPalette[c].b);
+      }
+      black = SDL_MapRGB(target->format, 0, 0, 0);
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    view = CentredView(static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w,
+                       target->h);
+    return true;
   }
 
-  // Draws the last frame, letterboxed, into the back buffer.
-  void Draw() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (has_frame && texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  // Shows the rectangles of `shown` (all of the window when `repaint_all`, or when the window's
+  // surface is new).
+  void Show(std::span<const Rect> changed, bool repaint_all) {
+    if (!window) return;
+    SDL_Surface *surface = nullptr, *target = nullptr;
+    ScaledView view;
+    bool whole = false;
+    if (!Target(surface, target, view, whole)) return;
+    whole = whole || repaint_all;
+    std::array<SDL_Rect, kScreenHeight> areas;
+    int count = 0;
+    if (whole) {
+      FillBars(view, black);
+      ScaleInto(shown, kWholeScreen, colours, view);
+      areas[count++] = {0, 0, view.width, view.height};
+    } else {
+      for (const Rect& r : changed) {
+        ScaleInto(shown, r, colours, view);
+        const Rect d = ViewRect(view, r);
+        if (d.width > 0 && d.height > 0 && count < static_cast<int>(areas.size())) {
+          areas[count++] = {d.x, d.y, d.width, d.height};
+        }
+      }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target != surface) {
+      for (int i = 0; i < count; ++i) SDL_LowerBlit(target, &areas[i], surface, &areas[i]);
+    }
+    drawn_surface = surface;
+    drawn_pixels = surface->pixels;
+    drawn_w = surface->w;
+    drawn_h = surface->h;
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window, areas.data(), count);
   }
 
-  void Redraw() {
-    Draw();
-    SDL_RenderPresent(renderer);
-  }
-
-  void Upload() {
-    if (texture) SDL_UpdateTexture(texture, nullptr, pixels.data(), kScreenWidth * 4);
-  }
+  void Repaint() { Show({}, true); }
 
   void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Redraw();
+    Repaint();
   }
 
   // Handles an event that concerns only the picture; returns false for any other event.
@@ -156,23 +204,16 @@ struct SdlHost::Impl {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          Redraw();
+          Repaint();
           break;
         default:
           break;
       }
       return !IsInputEvent(e);
     }
-    if (e.type == SDL_RENDER_DEVICE_RESET) {  // textures are lost with the device
-      if (texture) SDL_DestroyTexture(texture);
-      texture = nullptr;
-      CreateTexture();
-      Upload();
-      Redraw();
-      return true;
-    }
-    if (e.type == SDL_RENDER_TARGETS_RESET) {
-      Redraw();
+    if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+      // A window surface kept in a texture has lost it.
+      Repaint();
       return true;
     }
     return false;
@@ -207,7 +248,15 @@ bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale
     return false;
   }
   d.video_up = true;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  // On X11 the window surface is a shared-memory image that the X server copies from: much
+  // cheaper than SDL's default of drawing it as a texture through OpenGL, which on machines
+  // without a GPU driver is a software rasteriser working on every present.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
+  // Elsewhere a surface drawn through a texture is scaled, if at all, by nearest neighbour.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 
   const int largest = StartingScale();
   if (options.scale > largest) {
@@ -229,19 +278,8 @@ bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale
   }
   SDL_SetWindowMinimumSize(d.window, kScreenWidth, kScreenHeight);
   SetWindowIcon(d.window);
-
-  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!d.renderer) {
+  if (!SDL_GetWindowSurface(d.window)) {
     error = "cannot draw into the window: " + SdlReason();
-    d.Close();
-    return false;
-  }
-  // Square pixels at a whole-number scale, centred with black bars.
-  SDL_RenderSetLogicalSize(d.renderer, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(d.renderer, SDL_TRUE);
-  if (!d.CreateTexture()) {
-    error = "cannot create the screen texture: " + SdlReason();
     d.Close();
     return false;
   }
@@ -250,7 +288,7 @@ bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale
   SDL_StopTextInput();
   for (uint32_t type : kIgnoredEvents) SDL_EventState(type, SDL_IGNORE);
 
-  d.Redraw();
+  d.Repaint();
   return true;
 }
 
@@ -325,18 +363,21 @@ void SdlHost::WaitUntil(int64_t deadline_micros, WaitReason) {
   }
 }
 
-void SdlHost::Present(const Frame& frame, std::span<const Rect>) {
-  static constexpr auto kArgb = [] {
-    std::array<uint32_t, 8> argb{};
-    for (size_t i = 0; i < argb.size(); ++i) argb[i] = Argb(kPalette[i]);
-    return argb;
-  }();
+void SdlHost::Present(const Frame& frame, std::span<const Rect> changed) {
   Impl& d = *impl_;
   if (!d.window) return;
-  for (size_t i = 0; i < frame.pixels.size(); ++i) d.pixels[i] = kArgb[frame.pixels[i] & 7];
-  d.has_frame = true;
-  d.Upload();
-  d.Redraw();
+  for (const Rect& r : changed) {
+    const int x0 = std::clamp(r.x, 0, kScreenWidth),
+              x1 = std::clamp(r.x + r.width, 0, kScreenWidth);
+    const int y0 = std::clamp(r.y, 0, kScreenHeight);
+    const int y1 = std::clamp(r.y + r.height, 0, kScreenHeight);
+    if (x1 <= x0) continue;
+    for (int y = y0; y < y1; ++y) {
+      const size_t at = static_cast<size_t>(y) * kScreenWidth + x0;
+      std::memcpy(d.shown.pixels.data() + at, frame.pixels.data() + at, x1 - x0);
+    }
+  }
+  d.Show(changed, false);
 }
 
 uint32_t SdlHost::WindowId() const {
@@ -349,21 +390,26 @@ bool SdlHost::FullScreen() const {
 
 bool SdlHost::ReadScreen(std::vector<uint32_t>& rgb, int& width, int& height) {
   Impl& d = *impl_;
-  if (!d.renderer || SDL_GetRendererOutputSize(d.renderer, &width, &height) != 0) return false;
+  SDL_Surface* surface = d.window ? SDL_GetWindowSurface(d.window) : nullptr;
+  if (!surface) return false;
+  if (surface != d.drawn_surface) d.Repaint();  // what the window shows once it is drawn
+  width = surface->w;
+  height = surface->h;
   rgb.assign(static_cast<size_t>(width) * height, 0);
-  // Read what a repaint draws, before presenting it: back buffers are undefined after a flip.
-  d.Draw();
-  SDL_RenderFlush(d.renderer);
-  // The logical size limits reading to the letterboxed viewport; read the whole output.
-  int logical_w = 0, logical_h = 0;
-  SDL_RenderGetLogicalSize(d.renderer, &logical_w, &logical_h);
-  SDL_RenderSetLogicalSize(d.renderer, 0, 0);
-  const int ok =
-      SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB888, rgb.data(), width * 4);
-  SDL_RenderSetLogicalSize(d.renderer, logical_w, logical_h);
-  SDL_RenderSetIntegerScale(d.renderer, SDL_TRUE);
-  d.Redraw();
-  return ok == 0;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const int bpp = surface->format->BytesPerPixel;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < width; ++x) {
+      uint32_t value = 0;
+      std::memcpy(&value, row + x * bpp, bpp);
+      uint8_t r, g, b;
+      SDL_GetRGB(value, surface->format, &r, &g, &b);
+      rgb[static_cast<size_t>(y) * width + x] = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
 }  // namespace aromatics
