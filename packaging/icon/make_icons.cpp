@@ -38,6 +38,7 @@ bool OpeningFrame(aromatics::Frame& frame) {
   aromatics::HeadlessHost host;
   aromatics::Machine machine(host);
   host.AttachMachine(&machine);
+  host.KeepShots(true);
   host.SetScript({ScriptAction::AdvanceTo(kRingShownMicros), ScriptAction::Shot("ring"),
                   ScriptAction::Close()});
   aromatics::RunProgram(machine);

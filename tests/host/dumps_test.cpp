@@ -67,7 +67,7 @@ Frame Pattern() {
   return f;
 }
 
-TEST(Png, WrittenFramesReadBackPixelForPixel) {
+TEST(Png, WrittenFramesReadBackPixelForPixelFromAFourBitPaletteImage) {
   TempDir dir;
   const Frame original = Pattern();
   std::string error;
@@ -75,6 +75,14 @@ TEST(Png, WrittenFramesReadBackPixelForPixel) {
   Frame back;
   ASSERT_TRUE(ReadPng(dir / "f.png", back, &error)) << error;
   EXPECT_TRUE(back.pixels == original.pixels);
+
+  // The header chunk: signature (8), length (4), "IHDR", width, height, bit depth, colour type.
+  std::ifstream in(dir / "f.png", std::ios::binary);
+  std::vector<char> head(26);
+  ASSERT_TRUE(in.read(head.data(), head.size()));
+  EXPECT_EQ(std::string(head.data() + 12, 4), "IHDR");
+  EXPECT_EQ(head[24], 4);  // bits per pixel
+  EXPECT_EQ(head[25], PNG_COLOR_TYPE_PALETTE);
 }
 
 // A PNG written straight through libpng, for the files ReadPng must refuse.

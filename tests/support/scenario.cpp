@@ -19,6 +19,7 @@ namespace aromatics {
 
 Scenario::Scenario() {
   host.AttachMachine(&machine);
+  host.KeepShots(true);
   machine.SetOperationLog(&ops);
 }
 

@@ -119,20 +119,18 @@ void HeadlessHost::RunImmediateActions() {
 
 void HeadlessHost::TakeShot(const std::string& name) {
   Machine& m = RequireMachine();
-  Shot shot;
+  Shot& shot = keep_shots_ ? shots_.emplace_back() : scratch_;
   shot.name = name;
   shot.at_micros = now_;
   m.ComposeFrame(shot.frame, now_);
   shot.text = TextDump(m);
+  ++shots_taken_;
   if (!shot_dir_.empty()) {
     const std::string base = shot_dir_ + "/" + name;
     std::string error;
     if (!WritePng(shot.frame, base + ".png", &error)) throw ShotWriteError(error);
     if (!WriteTextFile(base + ".txt", shot.text, &error)) throw ShotWriteError(error);
-    shot_paths_.push_back(base + ".png");
-    shot_paths_.push_back(base + ".txt");
   }
-  shots_.push_back(std::move(shot));
 }
 
 bool HeadlessHost::PumpInput(Keyboard& keyboard) {

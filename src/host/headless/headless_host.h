@@ -110,7 +110,7 @@ struct ScriptExhausted {
   std::string Describe() const;
 };
 
-// A screen dump taken by a kShot step, kept in memory as well as written to files.
+// A screen dump taken by a kShot step, kept in memory when asked for (KeepShots).
 struct Shot {
   std::string name;
   int64_t at_micros = 0;
@@ -137,8 +137,11 @@ class HeadlessHost : public Host {
   void SetScript(std::vector<ScriptAction> script);
   void Append(ScriptAction action) { script_.push_back(std::move(action)); }
   // Shots are written as DIR/NAME.png and DIR/NAME.txt; with an empty directory (the default)
-  // they are only kept in memory.
+  // nothing is written.
   void SetShotDirectory(std::string dir) { shot_dir_ = std::move(dir); }
+  // Shots are also kept in memory (for tests); by default they are not, so that a long script
+  // runs in constant memory.
+  void KeepShots(bool keep) { keep_shots_ = keep; }
   // Sets the wall clock now, like a kSetWallClock step.
   void SetWallClockStart(WallClock start);
 
@@ -157,10 +160,10 @@ class HeadlessHost : public Host {
   size_t StepsLeft() const;
   // True when no step is left in that sense.
   bool ScriptDone() const { return StepsLeft() == 0; }
-  // The shots taken so far, in order; the paths written, when there is a shot directory.
+  // The shots taken so far, in order, when they are kept.
   const std::vector<Shot>& shots() const { return shots_; }
   const Shot* FindShot(const std::string& name) const;
-  const std::vector<std::string>& shot_paths() const { return shot_paths_; }
+  int64_t shots_taken() const { return shots_taken_; }
 
  private:
   void RunImmediateActions();
@@ -191,8 +194,10 @@ class HeadlessHost : public Host {
   int64_t key_waits_ = 0;
   int64_t key_events_ = 0;
   std::string shot_dir_;
+  bool keep_shots_ = false;
+  int64_t shots_taken_ = 0;
   std::vector<Shot> shots_;
-  std::vector<std::string> shot_paths_;
+  Shot scratch_;  // the shot being taken when shots are not kept
 };
 
 // The text plane as text: 25 lines of characters, the line "attributes", 25 lines of attribute
@@ -203,7 +208,8 @@ std::string TextDump(const Machine& m);
 // for its two cells. The text lines of TextDump are CellsText(0, row, 80).
 std::string CellsText(const Machine& m, int column, int row, int count);
 
-// Writes the frame as an 8-bit RGB PNG; false (with `error` set) on failure.
+// Writes the frame as a 4-bit palette PNG of the eight colours; false (with `error` set) on
+// failure.
 bool WritePng(const Frame& frame, const std::string& path, std::string* error = nullptr);
 // Writes 8-bit RGB pixels (three bytes each, rows from the top) as a PNG; false (with `error`
 // set) on failure.

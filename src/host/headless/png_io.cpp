@@ -1,5 +1,7 @@
-// Frames as PNG files: writing the composed screen, reading a golden image back into colours.
+// Frames as PNG files: writing the composed screen as a 4-bit palette image, reading a golden
+// image (of any colour type) back into colours.
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,7 @@ namespace aromatics {
 namespace {
 
 constexpr size_t kRowBytes = static_cast<size_t>(kScreenWidth) * 3;
+constexpr size_t kPackedRowBytes = static_cast<size_t>(kScreenWidth) / 2;
 
 // libpng reports errors through a callback that must not return; it keeps the message here and
 // jumps back to the setjmp of the call in progress.
@@ -74,35 +77,25 @@ struct File {
   }
 };
 
-}  // namespace
+// An image to write: its rows, and for a palette image its colours.
+struct PngImage {
+  int width = 0, height = 0;
+  int bit_depth = 8;
+  int colour_type = PNG_COLOR_TYPE_RGB;
+  std::vector<png_color> palette;
+  std::vector<png_bytep> rows;
+  // Run-length matching at the lowest level: for screens, nearly all that the default search
+  // finds in a fraction of its time.
+  bool run_length = false;
+};
 
-bool WritePng(const Frame& frame, const std::string& path, std::string* error) {
-  std::vector<uint8_t> rgb(kRowBytes * kScreenHeight);
-  for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    const Rgb c = kPalette[frame.pixels[i] & 7];
-    rgb[i * 3] = c.r;
-    rgb[i * 3 + 1] = c.g;
-    rgb[i * 3 + 2] = c.b;
-  }
-  return WriteRgbPng(kScreenWidth, kScreenHeight, rgb, path, error);
-}
-
-bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
-                 std::string* error) {
-  // Everything with a destructor is built before setjmp, so a jump back skips none of it.
-  const size_t row_bytes = static_cast<size_t>(width) * 3;
-  if (width <= 0 || height <= 0 || rgb.size() != row_bytes * height) {
-    SetError(error, "cannot write " + path + ": the pixels do not match the size");
-    return false;
-  }
-  std::vector<png_bytep> rows(height);
-  for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rgb.data()) + row_bytes * y;
-
+bool WriteImage(const PngImage& image, const std::string& path, std::string* error) {
   File file(std::fopen(path.c_str(), "wb"));
   if (file.f == nullptr) {
     SetError(error, "cannot write " + path + ": " + std::strerror(errno));
     return false;
   }
+  // Everything with a destructor is built before setjmp, so a jump back skips none of it.
   PngErrors errors;
   PngSink sink{file.f};
   png_structp png =
@@ -120,12 +113,19 @@ bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const s
     return false;
   }
   png_set_write_fn(png, &sink, WriteToSink, FlushSink);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, image.width, image.height, image.bit_depth, image.colour_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!image.palette.empty()) {
+    png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
+  }
   // Mostly flat colours: filtering gains little and costs most of the time.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  if (image.run_length) {
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_level(png, 1);
+  }
   png_write_info(png, info);
-  png_write_image(png, rows.data());
+  png_write_image(png, const_cast<png_bytepp>(image.rows.data()));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (!file.Close()) {
@@ -133,6 +133,42 @@ bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const s
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePng(const Frame& frame, const std::string& path, std::string* error) {
+  // Four bits per pixel, two pixels a byte, the left one in the high half.
+  std::vector<png_byte> packed(kPackedRowBytes * kScreenHeight);
+  for (size_t i = 0; i < packed.size(); ++i) {
+    packed[i] =
+        static_cast<png_byte>(((frame.pixels[2 * i] & 7) << 4) | (frame.pixels[2 * i + 1] & 7));
+  }
+  PngImage image;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.bit_depth = 4;
+  image.colour_type = PNG_COLOR_TYPE_PALETTE;
+  image.run_length = true;
+  for (const Rgb& c : kPalette) image.palette.push_back({c.r, c.g, c.b});
+  for (int y = 0; y < kScreenHeight; ++y) image.rows.push_back(packed.data() + kPackedRowBytes * y);
+  return WriteImage(image, path, error);
+}
+
+bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
+                 std::string* error) {
+  const size_t row_bytes = static_cast<size_t>(width) * 3;
+  if (width <= 0 || height <= 0 || rgb.size() != row_bytes * height) {
+    SetError(error, "cannot write " + path + ": the pixels do not match the size");
+    return false;
+  }
+  PngImage image;
+  image.width = width;
+  image.height = height;
+  for (int y = 0; y < height; ++y) {
+    image.rows.push_back(const_cast<png_bytep>(rgb.data()) + row_bytes * y);
+  }
+  return WriteImage(image, path, error);
 }
 
 bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
