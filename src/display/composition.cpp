@@ -1,4 +1,5 @@
 // Frame composition: the shown page under the text plane, blinking, and presenting when due.
+#include <algorithm>
 #include <cstring>
 
 #include "display/machine.h"
@@ -23,8 +24,18 @@ const RowMasks kRowMasks;
 }  // namespace machine_detail
 
 bool Machine::HasVisibleBlink() const {
-  if (!drawn_valid_) RebuildDrawnCells();
-  return any_visible_blink_;
+  if (stale_rows_ != 0) RebuildDrawnCells();
+  return blink_rows_ != 0;
+}
+
+void Machine::TextRowChanged(int row) {
+  dirty_ = true;
+  stale_rows_ |= 1u << row;
+}
+
+void Machine::AllTextChanged() {
+  dirty_ = true;
+  stale_rows_ = (1u << kTextRows) - 1;
 }
 
 namespace {
@@ -48,17 +59,68 @@ void Machine::PresentIfDue(bool force) {
   const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();
   if (!force && !dirty_ && !blink_changed) return;
   if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;
-  ComposeFrame(frame_, now);
-  host_.Present(frame_, std::span<const Rect>(&kWholeScreen, 1));
+  Frame& next = frames_[1 - presented_];
+  ComposeFrame(next, now);
+  std::array<Rect, kTextRows> changed;
+  int count = 1;
+  changed[0] = kWholeScreen;
+  if (presented_any_) count = ChangedRects(frames_[presented_], next, changed);
+  // A frame equal to the one on view is not presented again.
+  if (count > 0) {
+    host_.Present(next, std::span<const Rect>(changed.data(), count));
+    presented_ = 1 - presented_;
+    presented_any_ = true;
+  }
   dirty_ = false;
   last_present_ = now;
   last_blink_hidden_ = hidden;
 }
 
-void Machine::RebuildDrawnCells() const {
-  drawn_.clear();
-  any_visible_blink_ = false;
+int Machine::ChangedRects(const Frame& last, const Frame& next, std::array<Rect, kTextRows>& out) {
+  constexpr int kWords = kScreenWidth / 8;
+  int count = 0;
   for (int row = 0; row < kTextRows; ++row) {
+    const size_t band = static_cast<size_t>(row) * kCellHeight * kScreenWidth;
+    if (std::memcmp(last.pixels.data() + band, next.pixels.data() + band,
+                    static_cast<size_t>(kCellHeight) * kScreenWidth) == 0) {
+      continue;
+    }
+    // The changed lines of the band and the eight-pixel columns between the first and the
+    // last changed word of any of them.
+    int top = kCellHeight, bottom = -1, left = kWords, right = -1;
+    for (int y = 0; y < kCellHeight; ++y) {
+      const uint8_t* a = last.pixels.data() + band + static_cast<size_t>(y) * kScreenWidth;
+      const uint8_t* b = next.pixels.data() + band + static_cast<size_t>(y) * kScreenWidth;
+      auto differs = [&](int word) { return std::memcmp(a + word * 8, b + word * 8, 8) != 0; };
+      int first = 0;
+      while (first < kWords && !differs(first)) ++first;
+      if (first == kWords) continue;
+      int last_word = kWords - 1;
+      while (!differs(last_word)) --last_word;
+      top = std::min(top, y);
+      bottom = y;
+      left = std::min(left, first);
+      right = std::max(right, last_word);
+    }
+    const Rect r = {left * 8, row * kCellHeight + top, (right - left + 1) * 8, bottom - top + 1};
+    // A band that continues the rectangle above it at the same width joins it.
+    Rect* above = count > 0 ? &out[count - 1] : nullptr;
+    if (above && above->x == r.x && above->width == r.width &&
+        above->y + above->height == row * kCellHeight && top == 0) {
+      above->height += r.height;
+    } else {
+      out[count++] = r;
+    }
+  }
+  return count;
+}
+
+void Machine::RebuildDrawnCells() const {
+  for (int row = 0; row < kTextRows; ++row) {
+    if (!(stale_rows_ & (1u << row))) continue;
+    std::vector<DrawnCell>& drawn = drawn_[row];
+    drawn.clear();
+    bool blink = false;
     for (int column = 0; column < kTextColumns; ++column) {
       const TextCell& cell = text_[row * kTextColumns + column];
       const uint8_t a = cell.attribute;
@@ -70,7 +132,7 @@ void Machine::RebuildDrawnCells() const {
       const bool lines = a & (attr::kUnderline | attr::kVerticalLine);
       const bool reverse = a & attr::kReverse;
       if (!reverse && !lines && !has_glyph) continue;  // a plain blank lets the graphics show
-      DrawnCell d;
+      DrawnCell& d = drawn.emplace_back();
       d.offset = static_cast<uint32_t>(row * kCellHeight * kScreenWidth + column * kCellWidth);
       d.colour = 0x0101010101010101ull * static_cast<uint64_t>(attr::ColourOf(a));
       d.reverse = reverse;
@@ -82,21 +144,24 @@ void Machine::RebuildDrawnCells() const {
         d.masks[y] = kRowMasks.mask[cell.glyph[y] | lines];
         d.hidden_masks[y] = kRowMasks.mask[lines];
       }
-      any_visible_blink_ = any_visible_blink_ || d.blink;
-      drawn_.push_back(d);
+      blink = blink || d.blink;
+    }
+    if (blink) {
+      blink_rows_ |= 1u << row;
+    } else {
+      blink_rows_ &= ~(1u << row);
     }
   }
-  drawn_valid_ = true;
+  stale_rows_ = 0;
 }
 
 void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
-  if (!drawn_valid_) RebuildDrawnCells();
+  if (stale_rows_ != 0) RebuildDrawnCells();
   const int shown = ShownPage();
   const bool blink_hidden = BlinkHidden(now_micros);
   // One band of sixteen raster lines (a text row) at a time: the page's band is copied, then
   // the row's cells are drawn over it while the band is still in the cache.
   constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
-  auto cell = drawn_.begin();
   for (int row = 0; row < kTextRows; ++row) {
     uint8_t* band = frame.pixels.data() + row * kBandBytes;
     if (shown >= 0) {
@@ -104,9 +169,7 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
     } else {
       std::memset(band, 0, kBandBytes);
     }
-    const uint32_t band_end = static_cast<uint32_t>((row + 1) * kBandBytes);
-    for (; cell != drawn_.end() && cell->offset < band_end; ++cell) {
-      const DrawnCell& d = *cell;
+    for (const DrawnCell& d : drawn_[row]) {
       const std::array<uint64_t, kCellHeight>& masks =
           d.blink && blink_hidden ? d.hidden_masks : d.masks;
       uint8_t* out = frame.pixels.data() + d.offset;

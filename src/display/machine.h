@@ -170,8 +170,14 @@ class Machine {
   void Pump();
   void PresentIfDue(bool force);
   bool HasVisibleBlink() const;
-  // The cells that put pixels on the screen, kept until the text plane changes.
+  // The text of a row (or of every row) changed: its drawn cells are prepared again.
+  void TextRowChanged(int row);
+  void AllTextChanged();
+  // Prepares the drawn cells of the rows whose text changed since.
   void RebuildDrawnCells() const;
+  // The rectangles where `next` differs from `last`, band by band of text rows, into `out`;
+  // returns how many.
+  static int ChangedRects(const Frame& last, const Frame& next, std::array<Rect, kTextRows>& out);
   int64_t NextBlinkChange(int64_t now) const;
   // When a wait that must end by `limit` wakes: earlier for a blink change or a present due.
   int64_t NextWake(int64_t now, int64_t limit) const;
@@ -207,14 +213,18 @@ class Machine {
     // and with it hidden by blinking.
     std::array<uint64_t, kCellHeight> masks, hidden_masks;
   };
-  mutable std::vector<DrawnCell> drawn_;
-  mutable bool drawn_valid_ = false;
-  mutable bool any_visible_blink_ = false;
+  // The cells that put pixels on the screen, row by row, kept until the row's text changes.
+  mutable std::array<std::vector<DrawnCell>, kTextRows> drawn_;
+  mutable uint32_t stale_rows_ = (1u << kTextRows) - 1;  // bit r: row r to be prepared again
+  mutable uint32_t blink_rows_ = 0;                      // bit r: row r has a blinking glyph
 
   bool dirty_ = true;
   int64_t last_present_ = INT64_MIN / 2;
   bool last_blink_hidden_ = false;
-  Frame frame_;
+  // The frame last presented and the one being composed, by turns.
+  std::array<Frame, 2> frames_;
+  int presented_ = 0;
+  bool presented_any_ = false;
 };
 
 }  // namespace aromatics

@@ -48,8 +48,7 @@ void Machine::ClearText() {
   text_.fill(blank);
   cursor_column_ = 0;
   cursor_row_ = 0;
-  dirty_ = true;
-  drawn_valid_ = false;
+  AllTextChanged();
 }
 
 void Machine::PutCharacter(char32_t ch) {
@@ -63,6 +62,7 @@ void Machine::PutCharacter(char32_t ch) {
     if (++cursor_row_ >= kTextRows) {
       ScrollUp(text_, attribute);
       cursor_row_ = kTextRows - 1;
+      AllTextChanged();
     }
   }
   TextCell* cell = &text_[cursor_row_ * kTextColumns + cursor_column_];
@@ -91,8 +91,7 @@ void Machine::PutCharacter(char32_t ch) {
     }
     cursor_column_ += 2;
   }
-  dirty_ = true;
-  drawn_valid_ = false;
+  TextRowChanged(cursor_row_);
 }
 
 void Machine::PutText(std::string_view text, bool line_end) {
@@ -109,7 +108,7 @@ void Machine::PutText(std::string_view text, bool line_end) {
   if (cursor_row_ >= kTextRows) {
     ScrollUp(text_, attr::ForColour(text_colour_));
     cursor_row_ = kTextRows - 1;
-    drawn_valid_ = false;
+    AllTextChanged();
   }
 }
 
@@ -118,8 +117,7 @@ void Machine::SetCellAttribute(float column, float row, float attribute) {
   const int c = RoundToInt(column), r = RoundToInt(row);
   if (c < 0 || c >= kTextColumns || r < 0 || r >= kTextRows) return;
   text_[r * kTextColumns + c].attribute = static_cast<uint8_t>(RoundToInt(attribute) & 0xFF);
-  dirty_ = true;
-  drawn_valid_ = false;
+  TextRowChanged(r);
 }
 
 }  // namespace aromatics

@@ -35,7 +35,20 @@ class FakeHost : public Host {
     if (next > now) now = next;
     if (reason == WaitReason::kKeyWait && events_.empty()) ++idle_key_waits;
   }
-  void Present(const Frame&, std::span<const Rect>) override { ++presents; }
+  // Keeps its own copy of the picture up to date from the changed rectangles only, as a window
+  // host does.
+  void Present(const Frame& frame, std::span<const Rect> changed) override {
+    ++presents;
+    last_changed.assign(changed.begin(), changed.end());
+    for (const Rect& r : changed) {
+      for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+          const size_t at = static_cast<size_t>(y) * kScreenWidth + x;
+          shown.pixels[at] = frame.pixels[at];
+        }
+      }
+    }
+  }
 
   int64_t now = 0;
   WallClock wall{10, 20, 30};
@@ -43,6 +56,8 @@ class FakeHost : public Host {
   int pumps = 0, presents = 0, idle_key_waits = 0;
   std::vector<WaitReason> waits;
   std::vector<int64_t> deadlines;  // of every wait, in order
+  Frame shown;
+  std::vector<Rect> last_changed;
 
  private:
   std::multimap<int64_t, std::function<void(Keyboard&)>> events_;
