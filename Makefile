@@ -43,7 +43,7 @@ install: build
 	@cmake --install build/release --prefix "$(PREFIX)"
 
 bench: build
-	./build/release/bench/aromatics-bench
+	./build/release/bench/aromatics-bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -31,11 +31,19 @@ bool Machine::HasVisibleBlink() const {
 void Machine::TextRowChanged(int row) {
   dirty_ = true;
   stale_rows_ |= 1u << row;
+  text_bands_changed_ |= 1u << row;
 }
 
 void Machine::AllTextChanged() {
   dirty_ = true;
-  stale_rows_ = (1u << kTextRows) - 1;
+  stale_rows_ = kAllBands;
+  text_bands_changed_ = kAllBands;
+}
+
+void Machine::PageLinesWritten(int y0, int y1) {
+  if (y1 < y0) return;
+  const int first = y0 / kCellHeight, last = y1 / kCellHeight;
+  page_bands_written_[active_page_] |= ((2u << last) - 1) & ~((1u << first) - 1);
 }
 
 namespace {
@@ -59,16 +67,21 @@ void Machine::PresentIfDue(bool force) {
   const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();
   if (!force && !dirty_ && !blink_changed) return;
   if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;
-  Frame& next = frames_[1 - presented_];
-  ComposeFrame(next, now);
+  const uint32_t bands = UpdateComposed(now);
   std::array<Rect, kTextRows> changed;
   int count = 1;
   changed[0] = kWholeScreen;
-  if (presented_any_) count = ChangedRects(frames_[presented_], next, changed);
+  if (presented_any_) count = ChangedRects(presented_, composed_, bands, changed);
   // A frame equal to the one on view is not presented again.
   if (count > 0) {
-    host_.Present(next, std::span<const Rect>(changed.data(), count));
-    presented_ = 1 - presented_;
+    host_.Present(composed_, std::span<const Rect>(changed.data(), count));
+    constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
+    for (int row = 0; row < kTextRows; ++row) {
+      if (!presented_any_ || (bands & (1u << row))) {
+        std::memcpy(presented_.pixels.data() + row * kBandBytes,
+                    composed_.pixels.data() + row * kBandBytes, kBandBytes);
+      }
+    }
     presented_any_ = true;
   }
   dirty_ = false;
@@ -76,10 +89,12 @@ void Machine::PresentIfDue(bool force) {
   last_blink_hidden_ = hidden;
 }
 
-int Machine::ChangedRects(const Frame& last, const Frame& next, std::array<Rect, kTextRows>& out) {
+int Machine::ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
+                          std::array<Rect, kTextRows>& out) {
   constexpr int kWords = kScreenWidth / 8;
   int count = 0;
   for (int row = 0; row < kTextRows; ++row) {
+    if (!(bands & (1u << row))) continue;
     const size_t band = static_cast<size_t>(row) * kCellHeight * kScreenWidth;
     if (std::memcmp(last.pixels.data() + band, next.pixels.data() + band,
                     static_cast<size_t>(kCellHeight) * kScreenWidth) == 0) {
@@ -156,36 +171,57 @@ void Machine::RebuildDrawnCells() const {
 }
 
 void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
+  UpdateComposed(now_micros);
+  frame = composed_;
+}
+
+uint32_t Machine::UpdateComposed(int64_t now_micros) const {
   if (stale_rows_ != 0) RebuildDrawnCells();
   const int shown = ShownPage();
-  const bool blink_hidden = BlinkHidden(now_micros);
-  // One band of sixteen raster lines (a text row) at a time: the page's band is copied, then
-  // the row's cells are drawn over it while the band is still in the cache.
-  constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
+  const bool hidden = BlinkHidden(now_micros);
+  uint32_t bands = text_bands_changed_;
+  if (shown != composed_page_) {
+    bands = kAllBands;
+  } else if (shown >= 0) {
+    bands |= page_bands_written_[shown];
+  }
+  if (hidden != composed_blink_hidden_) bands |= blink_rows_;
   for (int row = 0; row < kTextRows; ++row) {
-    uint8_t* band = frame.pixels.data() + row * kBandBytes;
-    if (shown >= 0) {
-      std::memcpy(band, pages_[shown].data() + row * kBandBytes, kBandBytes);
+    if (bands & (1u << row)) ComposeBand(row, shown, hidden);
+  }
+  text_bands_changed_ = 0;
+  if (shown >= 0) page_bands_written_[shown] = 0;
+  composed_page_ = shown;
+  composed_blink_hidden_ = hidden;
+  return bands;
+}
+
+void Machine::ComposeBand(int row, int shown, bool blink_hidden) const {
+  // The page's band is copied, then the row's cells are drawn over it while the band is still
+  // in the cache.
+  constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
+  uint8_t* band = composed_.pixels.data() + row * kBandBytes;
+  if (shown >= 0) {
+    std::memcpy(band, pages_[shown].data() + row * kBandBytes, kBandBytes);
+  } else {
+    std::memset(band, 0, kBandBytes);
+  }
+  for (const DrawnCell& d : drawn_[row]) {
+    const std::array<uint64_t, kCellHeight>& masks =
+        d.blink && blink_hidden ? d.hidden_masks : d.masks;
+    uint8_t* out = composed_.pixels.data() + d.offset;
+    if (d.reverse) {
+      // The cell in its colour, the glyph in black.
+      for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
+        const uint64_t pixels = d.colour & ~masks[y];
+        std::memcpy(out, &pixels, 8);
+      }
     } else {
-      std::memset(band, 0, kBandBytes);
-    }
-    for (const DrawnCell& d : drawn_[row]) {
-      const std::array<uint64_t, kCellHeight>& masks =
-          d.blink && blink_hidden ? d.hidden_masks : d.masks;
-      uint8_t* out = frame.pixels.data() + d.offset;
-      if (d.reverse) {
-        // The cell in its colour, the glyph in black.
-        for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
-          const uint64_t pixels = d.colour & ~masks[y];
-          std::memcpy(out, &pixels, 8);
-        }
-      } else {
-        for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
-          uint64_t pixels;
-          std::memcpy(&pixels, out, 8);
-          pixels = (pixels & ~masks[y]) | (d.colour & masks[y]);
-          std::memcpy(out, &pixels, 8);
-        }
+      for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {
+        uint64_t pixels;
+        std::memcpy(&pixels, out, 8);
+        pixels = (pixels & ~masks[y]) | (d.colour & masks[y]);
+        std::memcpy(out, &pixels, 8);
       }
     }
   }

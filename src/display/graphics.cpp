@@ -43,6 +43,7 @@ void Machine::SetViewport(float x1, float y1, float x2, float y2) {
 void Machine::SetPixel(int x, int y, int colour) {
   if (!OnScreen(x, y)) return;
   pages_[active_page_][static_cast<size_t>(y) * kScreenWidth + x] = static_cast<uint8_t>(colour);
+  page_bands_written_[active_page_] |= 1u << (y / kCellHeight);
 }
 
 namespace {
@@ -82,6 +83,7 @@ void Machine::ClearScreen(ClearMode mode) {
   if (mode == ClearMode::kText || mode == ClearMode::kTextAndGraphics) ClearText();
   if (mode == ClearMode::kGraphics || mode == ClearMode::kTextAndGraphics) {
     GraphicsPage& page = pages_[active_page_];
+    PageLinesWritten(viewport_y1_, viewport_y2_);
     for (int y = viewport_y1_; y <= viewport_y2_; ++y) {
       std::fill_n(page.begin() + y * kScreenWidth + viewport_x1_, viewport_x2_ - viewport_x1_ + 1,
                   uint8_t{0});

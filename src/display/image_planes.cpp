@@ -76,6 +76,7 @@ void Machine::PasteImage(float x, float y, const ImageBuffer& buffer, PasteMode 
   const size_t row_bytes = static_cast<size_t>((w + 7) / 8);
   const size_t plane_bytes = row_bytes * static_cast<size_t>(h);
   GraphicsPage& page = pages_[active_page_];
+  PageLinesWritten(std::max(top, 0), std::min(top + h - 1, kScreenHeight - 1));
   for (int yy = 0; yy < h; ++yy) {
     const int py = top + yy;
     if (py < 0 || py >= kScreenHeight) continue;

@@ -175,9 +175,16 @@ class Machine {
   void AllTextChanged();
   // Prepares the drawn cells of the rows whose text changed since.
   void RebuildDrawnCells() const;
-  // The rectangles where `next` differs from `last`, band by band of text rows, into `out`;
-  // returns how many.
-  static int ChangedRects(const Frame& last, const Frame& next, std::array<Rect, kTextRows>& out);
+  // Brings the composed picture up to date at the given moment, band by band of sixteen raster
+  // lines (one text row); returns the bands composed again.
+  uint32_t UpdateComposed(int64_t now_micros) const;
+  void ComposeBand(int row, int shown, bool blink_hidden) const;
+  // Lines y0..y1 of the active page were written.
+  void PageLinesWritten(int y0, int y1);
+  // The rectangles where `next` differs from `last` within the given bands, into `out`; returns
+  // how many.
+  static int ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
+                          std::array<Rect, kTextRows>& out);
   int64_t NextBlinkChange(int64_t now) const;
   // When a wait that must end by `limit` wakes: earlier for a blink change or a present due.
   int64_t NextWake(int64_t now, int64_t limit) const;
@@ -215,15 +222,23 @@ class Machine {
   };
   // The cells that put pixels on the screen, row by row, kept until the row's text changes.
   mutable std::array<std::vector<DrawnCell>, kTextRows> drawn_;
-  mutable uint32_t stale_rows_ = (1u << kTextRows) - 1;  // bit r: row r to be prepared again
-  mutable uint32_t blink_rows_ = 0;                      // bit r: row r has a blinking glyph
+  static constexpr uint32_t kAllBands = (1u << kTextRows) - 1;
+  mutable uint32_t stale_rows_ = kAllBands;  // bit r: row r to be prepared again
+  mutable uint32_t blink_rows_ = 0;          // bit r: row r has a blinking glyph
+
+  // The shown page under the text plane, kept between compositions: only the bands whose page
+  // lines or text changed since (or whose blinking glyphs changed phase) are composed again.
+  mutable Frame composed_;
+  mutable uint32_t text_bands_changed_ = kAllBands;
+  mutable std::array<uint32_t, kGraphicsPages> page_bands_written_{kAllBands, kAllBands};
+  mutable int composed_page_ = -2;  // the page it shows, -1 for none, -2 before the first
+  mutable bool composed_blink_hidden_ = false;
 
   bool dirty_ = true;
   int64_t last_present_ = INT64_MIN / 2;
   bool last_blink_hidden_ = false;
-  // The frame last presented and the one being composed, by turns.
-  std::array<Frame, 2> frames_;
-  int presented_ = 0;
+  // The frame last presented.
+  Frame presented_;
   bool presented_any_ = false;
 };
 

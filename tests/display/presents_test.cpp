@@ -1,4 +1,5 @@
-// Presents name only what changed: a host that applies just those rectangles shows the frame.
+// Composition kept between frames, and presents that name only what changed: a host that applies
+// just those rectangles shows the frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,6 +128,89 @@ TEST(Presents, ABlinkChangeNamesOnlyTheBlinkingRow) {
   Frame now;
   m.ComposeFrame(now, host.now);
   EXPECT_TRUE(host.shown.pixels == now.pixels);
+}
+
+// The picture pixel by pixel from the page and the text plane, as a reference.
+Frame ComposedFromScratch(const Machine& m, bool blink_hidden) {
+  Frame f;
+  const int shown = m.ShownPage();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      uint8_t p = shown >= 0 ? m.PixelAt(shown, x, y) : 0;
+      const TextCell& cell = m.CellAt(x / kCellWidth, y / kCellHeight);
+      const uint8_t a = cell.attribute;
+      const int line = y % kCellHeight;
+      if (a & attr::kShown) {
+        unsigned lines = (a & attr::kVerticalLine) ? 0x80 : 0;
+        if ((a & attr::kUnderline) && line == kCellHeight - 1) lines = 0xFF;
+        bool has_glyph = false;
+        for (uint8_t g : cell.glyph) has_glyph = has_glyph || g != 0;
+        const unsigned glyph =
+            (a & attr::kBlink) && has_glyph && blink_hidden ? 0 : cell.glyph[line];
+        const bool on = ((glyph | lines) >> (7 - x % kCellWidth)) & 1;
+        const auto colour = static_cast<uint8_t>(attr::ColourOf(a));
+        if (a & attr::kReverse) {
+          p = on ? 0 : colour;
+        } else if (on) {
+          p = colour;
+        }
+      }
+      f.pixels[static_cast<size_t>(y) * kScreenWidth + x] = p;
+    }
+  }
+  return f;
+}
+
+// The picture is kept between compositions and only its changed bands are made again: after
+// every kind of change it must still equal a composition from scratch.
+TEST(Composition, KeptPictureMatchesOneFromScratchAfterEveryKindOfChange) {
+  testing::FakeHost host;
+  Machine m(host);
+  BusyScreen(m);
+  ImageBuffer image(kRingImageWords);
+  ASSERT_TRUE(m.CaptureImage(350, 90, 450, 150, image));
+  const std::pair<const char*, std::function<void(Machine&)>> changes[] = {
+      {"pixel", [](Machine& m) { m.PlotPixel(5, 399, 3); }},
+      {"line", [](Machine& m) { m.DrawLine(0, 399, 639, 0, 2, LineKind::kLine); }},
+      {"filled box", [](Machine& m) { m.DrawLine(20, 30, 40, 250, 5, LineKind::kFilledBox); }},
+      {"viewport cleared",
+       [](Machine& m) {
+         m.SetViewport(100, 17, 300, 33);
+         m.ClearScreen(2);
+         m.SetViewport(0, 0, 639, 399);
+       }},
+      {"image pasted", [&](Machine& m) { m.PasteImage(10, 300, image, 0); }},
+      {"image pasted off the top", [&](Machine& m) { m.PasteImage(500, -20, image, 4); }},
+      {"kanji", [](Machine& m) { m.DrawKanji(600, 380, 0x3021, 0, 6, 1); }},
+      {"hidden page drawn",
+       [](Machine& m) {
+         m.SetScreen(std::nullopt, std::nullopt, 1);
+         m.DrawLine(0, 0, 639, 399, 4, LineKind::kFilledBox);
+       }},
+      {"hidden page shown", [](Machine& m) { m.SetScreen(std::nullopt, std::nullopt, 0, 0x11); }},
+      {"graphics off", [](Machine& m) { m.SetScreen(std::nullopt, std::nullopt, 0, 0); }},
+      {"first page shown again", [](Machine& m) { m.SetScreen(std::nullopt, std::nullopt, 0, 1); }},
+      {"blinking text",
+       [](Machine& m) {
+         m.SetTextCursor(3, 2);
+         m.PutText("点滅", false);
+         for (int c = 3; c < 7; ++c) m.SetCellAttribute(c, 2, 0x8B);
+       }},
+      {"text hidden", [](Machine& m) { m.SetCellAttribute(45, 4, 0xE0); }},
+      {"scrolled", [](Machine& m) { m.SetTextCursor(0, 24), m.PutText("x", true); }},
+      {"text cleared", [](Machine& m) { m.ClearScreen(1); }},
+  };
+  Frame frame;
+  m.ComposeFrame(frame, 0);
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(m);
+    for (int64_t at : {int64_t{0}, kBlinkPeriodMicros * 3 / 4, kBlinkPeriodMicros}) {
+      m.ComposeFrame(frame, at);
+      EXPECT_TRUE(frame.pixels == ComposedFromScratch(m, at == kBlinkPeriodMicros * 3 / 4).pixels)
+          << "at " << at;
+    }
+  }
 }
 
 }  // namespace
