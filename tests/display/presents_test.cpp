@@ -65,8 +65,9 @@ TEST(Presents, NameOnlyTheChangedRectanglesAndTheyAreEnough) {
        kWholeScreen},
       {"the other page shown", [](Machine& m) { m.SetScreen(std::nullopt, 1, 0, 2); },
        kWholeScreen},
-      {"text cleared", [](Machine& m) { m.ClearScreen(1); }, kWholeScreen},
-      {"text and page cleared", [](Machine& m) { m.ClearScreen(3); }, kWholeScreen},
+      {"text cleared", [](Machine& m) { m.ClearScreen(ClearMode::kText); }, kWholeScreen},
+      {"text and page cleared", [](Machine& m) { m.ClearScreen(ClearMode::kTextAndGraphics); },
+       kWholeScreen},
       {"scrolled",
        [](Machine& m) {
          m.SetTextCursor(0, 24);
@@ -176,12 +177,13 @@ TEST(Composition, KeptPictureMatchesOneFromScratchAfterEveryKindOfChange) {
       {"viewport cleared",
        [](Machine& m) {
          m.SetViewport(100, 17, 300, 33);
-         m.ClearScreen(2);
+         m.ClearScreen(ClearMode::kGraphics);
          m.SetViewport(0, 0, 639, 399);
        }},
-      {"image pasted", [&](Machine& m) { m.PasteImage(10, 300, image, 0); }},
-      {"image pasted off the top", [&](Machine& m) { m.PasteImage(500, -20, image, 4); }},
-      {"kanji", [](Machine& m) { m.DrawKanji(600, 380, 0x3021, 0, 6, 1); }},
+      {"image pasted", [&](Machine& m) { m.PasteImage(10, 300, image, PasteMode::kSet); }},
+      {"image pasted off the top",
+       [&](Machine& m) { m.PasteImage(500, -20, image, PasteMode::kXor); }},
+      {"kanji", [](Machine& m) { m.DrawKanji(600, 380, 0x3021, KanjiMode::kOpaque, 6, 1); }},
       {"hidden page drawn",
        [](Machine& m) {
          m.SetScreen(std::nullopt, std::nullopt, 1);
@@ -198,7 +200,7 @@ TEST(Composition, KeptPictureMatchesOneFromScratchAfterEveryKindOfChange) {
        }},
       {"text hidden", [](Machine& m) { m.SetCellAttribute(45, 4, 0xE0); }},
       {"scrolled", [](Machine& m) { m.SetTextCursor(0, 24), m.PutText("x", true); }},
-      {"text cleared", [](Machine& m) { m.ClearScreen(1); }},
+      {"text cleared", [](Machine& m) { m.ClearScreen(ClearMode::kText); }},
   };
   Frame frame;
   m.ComposeFrame(frame, 0);
