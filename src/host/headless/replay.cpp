@@ -69,6 +69,8 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
   Machine machine(host);
   host.AttachMachine(&machine);
   host.SetShotDirectory(out_dir);
+  // Written shots are forgotten, so that a script of any length runs in the same memory.
+  host.KeepShots(out_dir.empty());
   host.SetScript(script.actions);
   ReplayOutcome outcome = RunAndJudge(script, host, machine, program);
   outcome.shots = host.shots();
