@@ -189,6 +189,26 @@ TEST(IncludeRule, EveryCoreFileKeepsIt) {
   }
 }
 
+// What the desktop and the browser hosts share about input is platform-free as well: it sees
+// the C++ library, the machine and itself, never SDL or emscripten.
+TEST(IncludeRule, TheSharedInputCodeSeesNoPlatform) {
+  const fs::path input = fs::path(AROMATICS_SOURCE_DIR) / "src/host/input";
+  ASSERT_TRUE(fs::is_directory(input)) << input;
+  for (const auto& entry : fs::recursive_directory_iterator(input)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".cpp") continue;
+    const std::vector<std::string> lines = Lines(entry.path());
+    for (size_t n = 0; n < lines.size(); ++n) {
+      const std::optional<Include> inc = ParseInclude(lines[n]);
+      if (!inc) continue;
+      const bool allowed = inc->angled ? kLibraryHeaders.count(inc->path) > 0
+                                       : inc->path.rfind("display/", 0) == 0 ||
+                                             inc->path.rfind("host/input/", 0) == 0;
+      EXPECT_TRUE(allowed) << entry.path().filename().string() << ":" << n + 1 << ": " << lines[n];
+    }
+  }
+}
+
 // Outside the core too, a folder's internal header is for that folder (and its tests) only.
 TEST(IncludeRule, HostsAndToolsUseOnlyTheFoldersPublicHeaders) {
   const fs::path root = fs::path(AROMATICS_SOURCE_DIR);
