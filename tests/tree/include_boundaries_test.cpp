@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,64 +22,16 @@ const std::vector<std::string> kLayers = {"display",  "state",   "content", "flo
 // The C++ library headers the core may use: the standard ones that libc++ 13 also has, less
 // those that reach files, threads or the console. Anything else (SDL, X11, emscripten, POSIX,
 // Windows, libpng ...) is a door to the platform, which only the hosts may open.
-const std::set<std::string> kLibraryHeaders = {"algorithm",
-                                               "array",
-                                               "bit",
-                                               "bitset",
-                                               "cassert",
-                                               "cctype",
-                                               "cerrno",
-                                               "cfloat",
-                                               "charconv",
-                                               "chrono",
-                                               "cinttypes",
-                                               "climits",
-                                               "clocale",
-                                               "cmath",
-                                               "compare",
-                                               "complex",
-                                               "concepts",
-                                               "cstdarg",
-                                               "cstddef",
-                                               "cstdint",
-                                               "cstdio",
-                                               "cstdlib",
-                                               "cstring",
-                                               "ctime",
-                                               "cuchar",
-                                               "cwchar",
-                                               "cwctype",
-                                               "deque",
-                                               "exception",
-                                               "functional",
-                                               "initializer_list",
-                                               "iterator",
-                                               "limits",
-                                               "list",
-                                               "map",
-                                               "memory",
-                                               "new",
-                                               "numeric",
-                                               "optional",
-                                               "queue",
-                                               "random",
-                                               "ratio",
-                                               "set",
-                                               "span",
-                                               "sstream",
-                                               "stack",
-                                               "stdexcept",
-                                               "string",
-                                               "string_view",
-                                               "system_error",
-                                               "tuple",
-                                               "type_traits",
-                                               "typeinfo",
-                                               "unordered_map",
-                                               "unordered_set",
-                                               "utility",
-                                               "variant",
-                                               "vector"};
+// clang-format off
+const std::set<std::string> kLibraryHeaders = {
+    "algorithm", "array", "bit", "bitset", "cassert", "cctype", "cerrno", "cfloat", "charconv",
+    "chrono", "cinttypes", "climits", "clocale", "cmath", "compare", "complex", "concepts",
+    "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar",
+    "cwctype", "deque", "exception", "functional", "initializer_list", "iterator", "limits",
+    "list", "map", "memory", "new", "numeric", "optional", "queue", "random", "ratio", "set",
+    "span", "sstream", "stack", "stdexcept", "string", "string_view", "system_error", "tuple",
+    "type_traits", "typeinfo", "unordered_map", "unordered_set", "utility", "variant", "vector"};
+// clang-format on
 
 struct Include {
   bool angled;       // <...> rather than "..."
@@ -124,11 +75,33 @@ std::string Violation(const std::string& folder, const Include& inc) {
   return "";
 }
 
-std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+// One include line of a C++ file.
+struct IncludeSite {
+  fs::path file;
+  size_t line_number;
+  std::string line;
+  Include include;
+  std::string Where(const fs::path& base) const {
+    return fs::relative(file, base).string() + ":" + std::to_string(line_number) + ": " + line;
+  }
+};
+
+// Every include of every .h and .cpp file below `dir`.
+std::vector<IncludeSite> IncludesBelow(const fs::path& dir) {
+  std::vector<IncludeSite> sites;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".cpp") continue;
+    std::ifstream in(entry.path());
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      if (std::optional<Include> inc = ParseInclude(line)) {
+        sites.push_back({entry.path(), n, line, *inc});
+      }
+    }
+  }
+  return sites;
 }
 
 TEST(IncludeRule, TellsWhatACoreFileMayInclude) {
@@ -171,41 +144,25 @@ TEST(IncludeRule, EveryCoreFileKeepsIt) {
   const fs::path src = fs::path(AROMATICS_SOURCE_DIR) / "src";
   for (const std::string& folder : kLayers) {
     ASSERT_TRUE(fs::is_directory(src / folder)) << src / folder;
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(src / folder)) {
-      const std::string ext = entry.path().extension().string();
-      if (ext != ".h" && ext != ".cpp") continue;
-      ++files;
-      const std::vector<std::string> lines = Lines(entry.path());
-      for (size_t n = 0; n < lines.size(); ++n) {
-        const std::optional<Include> inc = ParseInclude(lines[n]);
-        if (!inc) continue;
-        const std::string why = Violation(folder, *inc);
-        EXPECT_EQ(why, "") << fs::relative(entry.path(), src).string() << ":" << n + 1 << ": "
-                           << lines[n];
-      }
+    const std::vector<IncludeSite> sites = IncludesBelow(src / folder);
+    EXPECT_FALSE(sites.empty()) << folder;  // the walk really reached the folder's files
+    for (const IncludeSite& site : sites) {
+      EXPECT_EQ(Violation(folder, site.include), "") << site.Where(src);
     }
-    EXPECT_GT(files, 0) << folder;  // the walk really reached the folder's files
   }
 }
 
 // What the desktop and the browser hosts share about input is platform-free as well: it sees
 // the C++ library, the machine and itself, never SDL or emscripten.
 TEST(IncludeRule, TheSharedInputCodeSeesNoPlatform) {
-  const fs::path input = fs::path(AROMATICS_SOURCE_DIR) / "src/host/input";
-  ASSERT_TRUE(fs::is_directory(input)) << input;
-  for (const auto& entry : fs::recursive_directory_iterator(input)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".h" && ext != ".cpp") continue;
-    const std::vector<std::string> lines = Lines(entry.path());
-    for (size_t n = 0; n < lines.size(); ++n) {
-      const std::optional<Include> inc = ParseInclude(lines[n]);
-      if (!inc) continue;
-      const bool allowed = inc->angled ? kLibraryHeaders.count(inc->path) > 0
-                                       : inc->path.rfind("display/", 0) == 0 ||
-                                             inc->path.rfind("host/input/", 0) == 0;
-      EXPECT_TRUE(allowed) << entry.path().filename().string() << ":" << n + 1 << ": " << lines[n];
-    }
+  const fs::path src = fs::path(AROMATICS_SOURCE_DIR) / "src";
+  ASSERT_TRUE(fs::is_directory(src / "host/input"));
+  for (const IncludeSite& site : IncludesBelow(src / "host/input")) {
+    const Include& inc = site.include;
+    const bool allowed =
+        inc.angled ? kLibraryHeaders.count(inc.path) > 0
+                   : inc.path.rfind("display/", 0) == 0 || inc.path.rfind("host/input/", 0) == 0;
+    EXPECT_TRUE(allowed) << site.Where(src);
   }
 }
 
@@ -213,17 +170,12 @@ TEST(IncludeRule, TheSharedInputCodeSeesNoPlatform) {
 TEST(IncludeRule, HostsAndToolsUseOnlyTheFoldersPublicHeaders) {
   const fs::path root = fs::path(AROMATICS_SOURCE_DIR);
   for (const fs::path& dir : {root / "src/host", root / "tools"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      const std::string ext = entry.path().extension().string();
-      if (ext != ".h" && ext != ".cpp") continue;
-      const std::vector<std::string> lines = Lines(entry.path());
-      for (size_t n = 0; n < lines.size(); ++n) {
-        const std::optional<Include> inc = ParseInclude(lines[n]);
-        if (!inc || inc->angled || !IsInternalHeader(inc->path)) continue;
-        const std::string target = inc->path.substr(0, inc->path.rfind('/'));
-        const std::string here = fs::relative(entry.path().parent_path(), root / "src").string();
-        EXPECT_EQ(target, here) << fs::relative(entry.path(), root).string() << ":" << n + 1;
-      }
+    for (const IncludeSite& site : IncludesBelow(dir)) {
+      const Include& inc = site.include;
+      if (inc.angled || !IsInternalHeader(inc.path)) continue;
+      const std::string target = inc.path.substr(0, inc.path.rfind('/'));
+      EXPECT_EQ(target, fs::relative(site.file.parent_path(), root / "src").string())
+          << site.Where(root);
     }
   }
 }
