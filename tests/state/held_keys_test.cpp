@@ -11,72 +11,48 @@ namespace {
 
 using K = Pc98Key;
 
-enum HeldTest { kRight, kUp, kDel, kLeft, kDown, kHelp, kSpace, kEsc, kReturn };
-
-bool RunHeldTest(HeldTest t, Machine& m) {
-  switch (t) {
-    case kRight:
-      return held::Right(m);
-    case kUp:
-      return held::Up(m);
-    case kDel:
-      return held::Del(m);
-    case kLeft:
-      return held::Left(m);
-    case kDown:
-      return held::Down(m);
-    case kHelp:
-      return held::Help(m);
-    case kSpace:
-      return held::Space(m);
-    case kEsc:
-      return held::Esc(m);
-    case kReturn:
-      return held::Return(m);
-  }
-  return false;
-}
-
 TEST(HeldKeys, WholeRowComparison) {
   const struct {
-    HeldTest test;
+    bool (*test)(Machine&);
     std::initializer_list<K> held;
     bool kana, caps;
     bool passes;
   } cases[] = {
-      {kRight, {K::Right}, false, false, true},
-      {kRight, {K::Right}, true, false, true},  // カナ lock is allowed
-      {kRight, {K::Right, K::Shift}, false, false, false},
-      {kRight, {K::Right, K::Ctrl}, false, false, false},
-      {kRight, {K::Right, K::Grph}, false, false, false},
-      {kRight, {K::Right, K::Up}, false, false, false},
-      {kRight, {K::Right}, false, true, true},  // CAPS is in another row
-      {kUp, {K::Up}, true, false, true},
-      {kDel, {K::Del}, true, false, true},
-      {kDel, {K::Del, K::Shift}, false, false, false},
-      {kLeft, {K::Left}, false, true, true},  // CAPS lock is allowed
-      {kLeft, {K::Left, K::Tab}, false, false, false},
-      {kLeft, {K::Left, K::KeypadMinus}, false, false, false},
-      {kLeft, {K::Left, K::Shift}, false, false, true},  // SHIFT is in another row
-      {kDown, {K::Down}, false, true, true},
-      {kDown, {K::Down, K::Copy}, false, false, false},
-      {kHelp, {K::Help}, false, false, true},
-      {kHelp, {K::Help}, false, true, true},
-      {kHelp, {K::Help, K::Left}, false, false, false},
-      {kHelp, {K::Help, K::KeypadSlash}, false, false, false},
-      {kSpace, {K::Space}, false, false, true},
-      {kSpace, {K::Space, K::Esc}, false, false, false},
-      {kEsc, {K::Space, K::Esc}, false, false, false},
-      {kSpace, {K::Space, K::Stop}, false, false, false},
-      {kSpace, {K::Space, K::F3}, false, false, false},
-      {kEsc, {K::Esc}, false, false, true},
-      {kEsc, {K::Esc, K::F5}, false, false, false},
-      {kReturn, {K::Return}, false, false, true},
-      {kReturn, {K::Return, K::Keypad8}, false, false, false},
-      {kReturn, {K::Return, K::KeypadPeriod}, false, false, false},
-      {kReturn, {K::Return}, true, true, true},
-      {kRight, {}, false, false, false},
-      {kSpace, {}, false, false, false},
+      {held::Right, {K::Right}, false, false, true},
+      {held::Right, {K::Right}, true, false, true},  // カナ lock is allowed
+      {held::Right, {K::Right, K::Shift}, false, false, false},
+      {held::Right, {K::Right, K::Ctrl}, false, false, false},
+      {held::Right, {K::Right, K::Grph}, false, false, false},
+      {held::Right, {K::Right, K::Up}, false, false, false},
+      {held::Right, {K::Right}, false, true, true},  // CAPS is in another row
+      {held::Up, {K::Up}, true, false, true},
+      {held::Del, {K::Del}, true, false, true},
+      {held::Del, {K::Del, K::Shift}, false, false, false},
+      {held::Left, {K::Left}, false, true, true},  // CAPS lock is allowed
+      {held::Left, {K::Left, K::Tab}, false, false, false},
+      {held::Left, {K::Left, K::KeypadMinus}, false, false, false},
+      {held::Left, {K::Left, K::Shift}, false, false, true},  // SHIFT is in another row
+      {held::Down, {K::Down}, false, true, true},
+      {held::Down, {K::Down, K::Copy}, false, false, false},
+      {held::Help, {K::Help}, false, false, true},
+      {held::Help, {K::Help}, false, true, true},
+      {held::Help, {K::Help, K::Left}, false, false, false},
+      {held::Help, {K::Help, K::KeypadSlash}, false, false, false},
+      {held::Space, {K::Space}, false, false, true},
+      {held::Space, {K::Space, K::Esc}, false, false, false},
+      {held::Esc, {K::Space, K::Esc}, false, false, false},
+      {held::Space, {K::Space, K::Stop}, false, false, false},
+      {held::Space, {K::Space, K::F3}, false, false, false},
+      {held::Esc, {K::Esc}, false, false, true},
+      {held::Esc, {K::Esc, K::F5}, false, false, false},
+      {held::Return, {K::Return}, false, false, true},
+      {held::Return, {K::Return, K::Keypad8}, false, false, false},
+      {held::Return, {K::Return, K::KeypadPeriod}, false, false, false},
+      {held::Return, {K::Return}, true, true, true},
+      {held::Right, {}, false, false, false},
+      {held::Right, {}, true, false, false},  // the lock alone is no key
+      {held::Help, {}, false, true, false},
+      {held::Space, {}, false, false, false},
   };
   int index = 0;
   for (const auto& c : cases) {
@@ -85,7 +61,7 @@ TEST(HeldKeys, WholeRowComparison) {
     m.keyboard().SetLock(K::Kana, c.kana);
     m.keyboard().SetLock(K::Caps, c.caps);
     for (K k : c.held) m.keyboard().Press(k);
-    EXPECT_EQ(RunHeldTest(c.test, m), c.passes) << "case " << index;
+    EXPECT_EQ(c.test(m), c.passes) << "case " << index;
     ++index;
   }
 }
