@@ -60,7 +60,8 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
   await Promise.all([
     t.test("over http: the opening, one problem, f·1 with N and Y, the ended state, a fresh start",
       async () => {
-        const { page, requests, context } = await web.OpenPage(browser, httpUrl, { width: 1400, height: 900 });
+        const { page, requests, errors, context } =
+          await web.OpenPage(browser, httpUrl, { width: 1400, height: 900 });
         const compared = await PlayScript(page, replayShots, settings.shots, "http-");
         assert.deepEqual(compared, ["title", "exercise", "correct", "quit", "resumed"]);
 
@@ -90,6 +91,7 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]),
                          [0, 0, ""]);
         assert.deepEqual(requests.filter((u) => u !== httpUrl && !u.startsWith("data:")), []);
+        assert.deepEqual(errors, []);
         await context.close();
       }),
 
@@ -113,7 +115,8 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
     }),
 
     t.test("from disk: the title, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
-      const { page, requests, context } = await web.OpenPage(browser, fileUrl, { width: 1400, height: 900 });
+      const { page, requests, errors, context } =
+        await web.OpenPage(browser, fileUrl, { width: 1400, height: 900 });
       await web.WaitForKeyWait(page);
       let png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "file-title");
       assert.ok(png.equal, png.detail);
@@ -163,7 +166,23 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
                                  { y: 16, height: 32 });
       assert.ok(png.equal, png.detail);
 
+      // The program's keys are kept from the browser (no scrolling, no help page, no focus
+      // moving away); the browser's own F11 and its shortcuts with CTRL stay the browser's.
+      await page.evaluate(() => {
+        window.prevented = {};
+        window.addEventListener("keydown", (e) => { window.prevented[e.code] = e.defaultPrevented; });
+      });
+      for (const key of ["ArrowDown", "Space", "F1", "Tab", "Backspace", "End", "Digit3", "F11",
+                         "Control+KeyA"]) {
+        await page.keyboard.press(key);
+      }
+      assert.deepEqual(await page.evaluate(() => window.prevented), {
+        ArrowDown: true, Space: true, F1: true, Tab: true, Backspace: true, End: true, Digit3: true,
+        F11: false, ControlLeft: true, KeyA: false,
+      });
+
       assert.deepEqual(requests.filter((u) => u !== fileUrl && !u.startsWith("data:")), []);
+      assert.deepEqual(errors, []);
       await context.close();
     }),
   ]);

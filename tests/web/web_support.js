@@ -31,16 +31,21 @@ function FindOnPath(program) {
   throw new Error(`${program} not found on PATH (set AROMATICS_CHROMIUM)`);
 }
 
-// Debian's chromium, headless, with nothing that phones home. The sandbox needs an ordinary user.
-async function LaunchChromium(settings) {
+// How Debian's chromium is started: headless, with nothing that phones home. The sandbox needs
+// an ordinary user.
+function ChromiumOptions(chromium_path = process.env.AROMATICS_CHROMIUM || FindOnPath("chromium")) {
   const root = process.getuid?.() === 0;
-  return chromium.launch({
-    executablePath: settings.chromium,
+  return {
+    executablePath: chromium_path,
     headless: true,
     chromiumSandbox: !root,
     args: ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
-  });
+  };
+}
+
+function LaunchChromium(settings) {
+  return chromium.launch(ChromiumOptions(settings.chromium));
 }
 
 // Serves the files of one directory on 127.0.0.1 at a port the system chooses.
@@ -65,15 +70,21 @@ function ServeDirectory(dir) {
   });
 }
 
-// A fresh browser context (nothing shared with other pages) on the page; every request is noted.
+// A fresh browser context (nothing shared with other pages) on the page; every request and
+// every error the page reports are noted.
 async function OpenPage(browser, url, viewport) {
   const context = await browser.newContext({ viewport, timezoneId: "UTC", deviceScaleFactor: 1 });
   const page = await context.newPage();
   const requests = [];
+  const errors = [];
   page.on("request", (request) => requests.push(request.url()));
-  page.on("pageerror", (error) => console.error(`page error: ${error.message}`));
+  page.on("pageerror", (error) => errors.push(error.message));
+  // A refused load (the page's content security policy) or a fault shows as a console error.
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
   await page.goto(url);
-  return { page, requests, context };
+  return { page, requests, errors, context };
 }
 
 function Status(page) {
@@ -191,6 +202,6 @@ function CanvasBox(page) {
 }
 
 module.exports = {
-  SettingsFromArgs, LaunchChromium, ServeDirectory, OpenPage, Status, WaitForKeyWait,
+  SettingsFromArgs, ChromiumOptions, LaunchChromium, ServeDirectory, OpenPage, Status, WaitForKeyWait,
   ReadKeyScript, CodeFor, UtcTime, ReplayShots, CanvasShot, CanvasBox,
 };
