@@ -33,13 +33,14 @@ async function PlayScript(page, replayShots, shotDir, prefix) {
     if (step.verb === "wait") {
       await web.WaitForKeyWait(page);
     } else if (step.verb === "clock") {
+      // The wall clock stands still from here on; timers run on.
       await page.clock.setFixedTime(web.UtcTime(step.arg));
     } else if (step.verb === "tap") {
       await page.keyboard.press(web.CodeFor(step.arg));
     } else if (step.verb === "shot") {
       const png = await web.CanvasShot(page, replayShots.pngOf(step.arg), shotDir, prefix + step.arg);
       compared.push(step.arg);
-      assert.ok(png.equal, `${step.arg}: ${png.detail}`);
+      assert.ok(png.equal, `${step.arg}: ${png.detail} ${JSON.stringify(await web.Status(page))}`);
       await PageShots(page, shotDir, prefix + step.arg);
     }
   }
@@ -58,21 +59,12 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
   const fileUrl = pathToFileURL(settings.page).href;
 
   await Promise.all([
-    t.test("over http: the opening, one problem, f·1 with N and Y, the ended state, a fresh start",
+    t.test("over http: the title, one problem, f·1 with N and Y, the ended state, a fresh start",
       async () => {
         const { page, requests, errors, context } =
-          await web.OpenPage(browser, httpUrl, { width: 1400, height: 900 });
+          await web.OpenPage(browser, httpUrl, { width: 1400, height: 900 }, "09:00:00");
         const compared = await PlayScript(page, replayShots, settings.shots, "http-");
         assert.deepEqual(compared, ["title", "exercise", "correct", "quit", "resumed"]);
-
-        const status = await web.Status(page);
-        // In real time the opening takes its 18.09 s and a little more: timers wake late, and
-        // drawing takes time of its own (the virtual-clock test below counts program time only).
-        const opening = status.firstKeyWaitMicros;
-        console.log(`opening in real time ${(opening / 1e6).toFixed(3)} s, ` +
-                    `first frame ${status.firstFrameAt.toFixed(0)} ms after the page began to load`);
-        assert.ok(opening >= OPENING_MICROS, `opening took ${opening} µs`);
-        assert.ok(opening < OPENING_MICROS + 3000000, `opening took ${opening} µs`);
 
         // Y ended the program: the page says so instead of showing a dead canvas.
         await page.waitForFunction(() => AromaticsPage.status.ended);
@@ -96,7 +88,9 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       }),
 
     t.test("on a virtual clock: the opening takes 18.09 s of program time", async () => {
-      const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+      // A screen of 1.5 device pixels per CSS pixel: the whole scale counts device pixels.
+      const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
+                                                 deviceScaleFactor: 1.5 });
       const page = await context.newPage();
       // The page's clock, timers included, moves only when the test moves it.
       await page.clock.install({ time: web.UtcTime("10:00:00") });
@@ -107,6 +101,9 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         await page.clock.runFor(10);
         status = await web.Status(page);
       }
+      const box = await web.CanvasBox(page);
+      // (CSS lengths are kept in 1/64 px.)
+      assert.deepEqual([Math.round(box.width * 1.5), Math.round(box.height * 1.5)], [1280, 800]);
       console.log(`opening on the virtual clock ${(status.firstKeyWaitMicros / 1e6).toFixed(4)} s`);
       // Pauses run on millisecond timers: each may end up to 1 ms late.
       assert.ok(status.firstKeyWaitMicros >= OPENING_MICROS, `${status.firstKeyWaitMicros} µs`);
@@ -114,12 +111,21 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       await context.close();
     }),
 
-    t.test("from disk: the title, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
+    t.test("from disk: the opening in real time, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
       const { page, requests, errors, context } =
         await web.OpenPage(browser, fileUrl, { width: 1400, height: 900 });
       await web.WaitForKeyWait(page);
       let png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "file-title");
       assert.ok(png.equal, png.detail);
+
+      const status = await web.Status(page);
+      // In real time the opening takes its 18.09 s and a little more: timers wake late, and
+      // drawing takes time of its own (the virtual-clock test counts program time only).
+      const opening = status.firstKeyWaitMicros;
+      console.log(`opening in real time ${(opening / 1e6).toFixed(3)} s, ` +
+                  `first frame ${status.firstFrameAt.toFixed(0)} ms after the page began to load`);
+      assert.ok(opening >= OPENING_MICROS, `opening took ${opening} µs`);
+      assert.ok(opening < OPENING_MICROS + 3000000, `opening took ${opening} µs`);
 
       // The window at other sizes: always the largest whole scale that fits, centred, on black.
       const sizes = [
@@ -142,6 +148,13 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         await page.screenshot({ path: path.join(settings.shots, `file-page-${size.width}x${size.height}.png`) });
       }
       await page.setViewportSize({ width: 1400, height: 900 });
+
+      // The key table can be hidden and shown again; the line keeps its buttons.
+      await page.click("#toggle-keys");
+      assert.equal(await page.isVisible("#keys"), false);
+      assert.equal(await page.textContent("#toggle-keys"), "キー表を表示");
+      await page.click("#toggle-keys");
+      assert.equal(await page.isVisible("#keys"), true);
 
       // Keys the program has no use for change nothing.
       for (const code of ["F12", "NumLock", "Meta", "ContextMenu"]) await page.keyboard.press(code);

@@ -72,9 +72,12 @@ function ServeDirectory(dir) {
 
 // A fresh browser context (nothing shared with other pages) on the page; every request and
 // every error the page reports are noted.
-async function OpenPage(browser, url, viewport) {
+// With `clock`, the page runs on playwright's clock from its first moment (timers in real time),
+// so that a key script's `clock` can later fix the wall clock without disturbing the timers.
+async function OpenPage(browser, url, viewport, clock) {
   const context = await browser.newContext({ viewport, timezoneId: "UTC", deviceScaleFactor: 1 });
   const page = await context.newPage();
+  if (clock) await page.clock.install({ time: UtcTime(clock) });
   const requests = [];
   const errors = [];
   page.on("request", (request) => requests.push(request.url()));
