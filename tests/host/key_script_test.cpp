@@ -36,11 +36,14 @@ std::string Show(const ScriptAction& a) {
                     a.clock.seconds);
       break;
     case K::kShot:
-      return "shot " + a.name;
+      return "shot " + a.Name();
     case K::kCall:
       return "call";
     case K::kClose:
       return "close";
+    case K::kTap:
+      std::snprintf(buf, sizeof buf, "press %02X; wait; release %02X", key, key);
+      break;
   }
   return buf;
 }

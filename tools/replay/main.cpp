@@ -78,14 +78,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "aromatics-replay: %s\n", error.c_str());
     return 2;
   }
-  const std::optional<aromatics::KeyScript> script = aromatics::ParseKeyScript(text, error);
+  std::optional<aromatics::KeyScript> script = aromatics::ParseKeyScript(text, error);
+  std::string().swap(text);  // the parsed steps are all the run needs
   if (!script) {
     std::fprintf(stderr, "aromatics-replay: %s: %s\n",
                  aromatics::EscapeForMessage(script_path).c_str(), error.c_str());
     return 2;
   }
   const aromatics::ReplayOutcome outcome = aromatics::RunReplay(
-      *script, out_dir, [](aromatics::Machine& m) { return aromatics::RunProgram(m); });
+      std::move(*script), out_dir, [](aromatics::Machine& m) { return aromatics::RunProgram(m); });
   if (outcome.status != 0) std::fprintf(stderr, "aromatics-replay: %s\n", outcome.message.c_str());
   return outcome.status;
 }

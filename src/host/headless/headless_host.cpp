@@ -101,14 +101,21 @@ void HeadlessHost::RunImmediateActions() {
         SetWallClockStart(a.clock);
         break;
       case ScriptAction::Kind::kShot:
-        TakeShot(a.name);
+        TakeShot(a.Name());
         break;
       case ScriptAction::Kind::kCall:
-        if (a.call) a.call(RequireMachine());
+        if (a.payload && a.payload->call) a.payload->call(RequireMachine());
         break;
       case ScriptAction::Kind::kClose:
         closed_ = true;
         break;
+      case ScriptAction::Kind::kTap: {
+        std::vector<ScriptAction> tap = ScriptAction::Tap(a.key);
+        pending_.push_back({ScriptAction::Kind::kPress, a.key, true});
+        script_.push_front(std::move(tap[2]));
+        script_.push_front(std::move(tap[1]));
+        break;
+      }
     }
     if (advance_target_ >= 0 && advance_target_ <= now_) {
       advance_target_ = -1;  // an advance of nothing completes at once

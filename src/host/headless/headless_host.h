@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,7 +21,7 @@ namespace aromatics {
 // script until the program reaches its next key wait, or until virtual time has moved on; every
 // other step runs at once, as soon as the blocking step before it has completed.
 struct ScriptAction {
-  enum class Kind {
+  enum class Kind : uint8_t {
     kPress,         // key goes down (delivered at the next input pump)
     kRelease,       // key goes up
     kLock,          // CAPS or カナ lock engaged (on) or released (off)
@@ -31,17 +32,30 @@ struct ScriptAction {
     kShot,          // dump the screen as NAME.png and NAME.txt
     kCall,          // run a callback (tests inspect the machine here)
     kClose,         // the user closes the window: every later input pump reports it
+    kTap,           // Tap(key) in one step, unfolded when it comes to run (long scripts stay small)
   };
+  // A shot's name or a call's callback, kept aside so that the many key and wait steps of a long
+  // script stay small.
+  struct Payload {
+    std::string name;
+    std::function<void(Machine&)> call;
+  };
+
   Kind kind = Kind::kWaitKeyWait;
   Pc98Key key = Pc98Key::Space;
   bool on = true;
-  int64_t micros = 0;
-  WallClock clock{};
-  std::string name;
-  std::function<void(Machine&)> call;
   // The wait and release that end a tap: when the program ends on the tapped key, they are not
   // counted as steps left over.
   bool tap_tail = false;
+  WallClock clock{};
+  int64_t micros = 0;
+  std::shared_ptr<const Payload> payload;
+
+  // The shot's name; empty for any other step.
+  const std::string& Name() const {
+    static const std::string kNone;
+    return payload ? payload->name : kNone;
+  }
 
   static ScriptAction Of(Kind kind) {
     ScriptAction a;
@@ -65,12 +79,12 @@ struct ScriptAction {
   }
   static ScriptAction Shot(std::string shot_name) {
     ScriptAction a = Of(Kind::kShot);
-    a.name = std::move(shot_name);
+    a.payload = std::make_shared<const Payload>(Payload{std::move(shot_name), {}});
     return a;
   }
   static ScriptAction Call(std::function<void(Machine&)> fn) {
     ScriptAction a = Of(Kind::kCall);
-    a.call = std::move(fn);
+    a.payload = std::make_shared<const Payload>(Payload{{}, std::move(fn)});
     return a;
   }
   static ScriptAction Close() { return Of(Kind::kClose); }
@@ -81,6 +95,7 @@ struct ScriptAction {
     tap[1].tap_tail = tap[2].tap_tail = true;
     return tap;
   }
+  static ScriptAction TapStep(Pc98Key k) { return Of(Kind::kTap).WithKey(k); }
 
  private:
   ScriptAction WithKey(Pc98Key k) && {
@@ -135,6 +150,8 @@ class HeadlessHost : public Host {
   // The machine that shots and calls work on.
   void AttachMachine(Machine* machine) { machine_ = machine; }
   void SetScript(std::vector<ScriptAction> script);
+  // The same, taking the steps over without a copy.
+  void TakeScript(std::deque<ScriptAction>&& script) { script_ = std::move(script); }
   void Append(ScriptAction action) { script_.push_back(std::move(action)); }
   // Shots are written as DIR/NAME.png and DIR/NAME.txt; with an empty directory (the default)
   // nothing is written.

@@ -198,8 +198,8 @@ std::optional<int64_t> ParseDurationMicros(const std::string& text) {
 
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error) {
   KeyScript script;
-  std::istringstream in(text);
-  std::string raw;
+  size_t steps = 0;  // as the host runs them: a tap is three
+  size_t at = 0;     // the text is read in place: a long script is not copied
   int line_no = 0;
   const std::string too_many_steps =
       "the script has more than " + std::to_string(kMaxScriptSteps) + " steps";
@@ -207,7 +207,10 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     error = "line " + std::to_string(line_no) + ": " + what;
     return std::nullopt;
   };
-  while (std::getline(in, raw)) {
+  while (at < text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string raw = text.substr(at, end - at);
+    at = end + 1;
     ++line_no;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (raw.size() > kMaxScriptLineBytes) {
@@ -240,7 +243,8 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
       } else if (verb == "release") {
         script.actions.push_back(ScriptAction::Release(*k));
       } else {
-        for (ScriptAction& a : ScriptAction::Tap(*k)) script.actions.push_back(std::move(a));
+        script.actions.push_back(ScriptAction::TapStep(*k));
+        steps += 2;  // its wait and release
       }
     } else if (verb == "type") {
       // The text is the rest of the line, blanks inside it included.
@@ -263,7 +267,8 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
           return fail("type takes digits, letters and blanks, not " +
                       QuoteForMessage(rest.substr(i, n)));
         }
-        for (ScriptAction& a : ScriptAction::Tap(*k)) script.actions.push_back(std::move(a));
+        script.actions.push_back(ScriptAction::TapStep(*k));
+        steps += 3;
       }
     } else if (verb == "lock") {
       if (!need(2, "lock caps|kana on|off")) return std::nullopt;
@@ -282,8 +287,9 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
         if (!n || *n < 1) return fail("bad count " + QuoteForMessage(words[1]));
         count = *n;
       }
-      if (script.actions.size() + count > kMaxScriptSteps) return fail(too_many_steps);
+      if (steps + count > kMaxScriptSteps) return fail(too_many_steps);
       for (int64_t i = 0; i < count; ++i) script.actions.push_back(ScriptAction::WaitKeyWait());
+      steps += count - 1;
     } else if (verb == "advance" || verb == "at") {
       if (!need(1, (verb + " DURATION").c_str())) return std::nullopt;
       const std::optional<int64_t> micros = ParseDurationMicros(words[1]);
@@ -319,7 +325,10 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
     } else {
       return fail("unknown action " + QuoteForMessage(words[0]));
     }
-    if (script.actions.size() > kMaxScriptSteps) return fail(too_many_steps);
+    // Each line is one step, but a tap is three, a wait N is N, each character typed is three
+    // and expect-exit is none.
+    if (verb != "expect-exit" && verb != "type") ++steps;
+    if (steps > kMaxScriptSteps) return fail(too_many_steps);
   }
   return script;
 }

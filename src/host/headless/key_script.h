@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ constexpr size_t kMaxScriptFileBytes = size_t{16} << 20;
 
 // The format is described in docs/key-script.md.
 struct KeyScript {
-  std::vector<ScriptAction> actions;
+  std::deque<ScriptAction> actions;  // a deque: a long script never needs one block twice its size
   std::optional<int> expected_exit;  // from an "expect-exit N" line
 };
 

@@ -51,7 +51,7 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
 
 }  // namespace
 
-ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
+ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
                         const ProgramFunction& program) {
   if (!out_dir.empty()) {
     std::error_code ec;
@@ -71,7 +71,7 @@ ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
   host.SetShotDirectory(out_dir);
   // Written shots are forgotten, so that a script of any length runs in the same memory.
   host.KeepShots(out_dir.empty());
-  host.SetScript(script.actions);
+  host.TakeScript(std::move(script.actions));
   ReplayOutcome outcome = RunAndJudge(script, host, machine, program);
   outcome.shots = host.shots();
   outcome.key_events = host.key_events();

@@ -28,7 +28,7 @@ using ProgramFunction = std::function<int(Machine&)>;
 // Runs `program` on a fresh machine in a headless host fed by the script, writing the shots
 // into `out_dir` (created when missing) and keeping none of them; with an empty `out_dir` the
 // shots are only returned.
-ReplayOutcome RunReplay(const KeyScript& script, const std::string& out_dir,
+ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
                         const ProgramFunction& program);
 
 }  // namespace aromatics
