@@ -1,6 +1,7 @@
 // Parsing key scripts: verbs, key names, durations and clock times.
 #include "host/headless/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <utility>
