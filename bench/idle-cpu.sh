@@ -8,7 +8,7 @@
 # (bench/reference_present.cpp, built here) opens the same 1280 × 800 window and presents one
 # 640 × 400 texture at 2× once per blink period. Each figure is the process's own CPU time (all
 # its threads, from /proc/PID/task/*/schedstat) over the wall time; the X server's share is
-# given beside it. SHOT=DIR keeps a picture of the screen at each measurement.
+# given beside it. SHOT=DIR keeps a picture of the screen at the end of each measurement (xwd).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=${PROGRAM:-"$here/../build/release/aromatics"}
@@ -96,9 +96,10 @@ if wanted opening || wanted title || wanted exercise || wanted hint || wanted qu
   sleep 2.5
   if wanted exercise; then measure exercise "$pid" 5; fi
   tap space
-  sleep 0.3
-  if wanted hint; then measure hint "$pid" 2.4; fi
-  sleep 1.5
+  # The hint lasts until the clock's seconds have moved on by three: two to three seconds.
+  sleep 0.2
+  if wanted hint; then measure hint "$pid" 1.6; fi
+  sleep 2
   tap F1
   sleep 1
   if wanted quit; then measure quit "$pid" 5; fi

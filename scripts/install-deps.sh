@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
-  xvfb xauth xdotool clang-format
+  xvfb xauth xdotool x11-apps clang-format
   scdoc dpkg-dev desktop-file-utils appstream lintian man-db
   emscripten binaryen nodejs chromium fonts-ipafont-gothic
 )
