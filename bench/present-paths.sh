@@ -21,5 +21,5 @@ for name in RendererWholeFrame RendererOneTextRow TextureSurfaceOneTextRow Surfa
   # csv: name,iterations,real_time,cpu_time,time_unit,...,label
   awk -F, -v x=$((x1 - x0)) -v n="$name" '{
       gsub(/"/, "", $0); printf "%-20s %8.3f ms real %8.3f ms CPU (program) %8.3f ms CPU (X server) per present  [%s]\n",
-      n, $3, $4, x / 1e6 / $2, $NF }' <<<"$out"
+      n, $3, $4, x / 1e6 / $2, $8 }' <<<"$out"
 done
