@@ -70,12 +70,13 @@ TEST(Replay, JudgesTheRunAgainstTheScript) {
   }
 }
 
-TEST(Replay, WritesEveryShotAsPngAndTextIntoANewDirectory) {
+TEST(Replay, WritesEveryShotAsPngAndTextIntoANewDirectoryAndKeepsNone) {
   TempDir dir;
   const std::string out_dir = dir / "new/shots";
   const ReplayOutcome out =
       RunReplay(Parsed("wait\nshot first\ntap esc\nexpect-exit 0"), out_dir, KeyLoop);
-  EXPECT_EQ(out.status, 1);  // the shot is written even though the exit code is wrong
+  EXPECT_EQ(out.status, 1);        // the shot is written even though the exit code is wrong
+  EXPECT_TRUE(out.shots.empty());  // written shots are not held in memory
   const std::string text = ReadFile(out_dir + "/first.txt");
   EXPECT_EQ(text.substr(0, 8), "waiting ");
   Frame frame;
