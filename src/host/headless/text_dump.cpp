@@ -53,17 +53,19 @@ std::string CellsText(const Machine& m, int column, int row, int count) {
 
 std::string TextDump(const Machine& m) {
   std::string out;
+  out.reserve(static_cast<size_t>(kTextRows) * (kTextColumns * 4 + 1) * 2);
   for (int row = 0; row < kTextRows; ++row) {
     out += CellsText(m, 0, row, kTextColumns);
     out += '\n';
   }
   out += "attributes\n";
-  char hex[4];
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   for (int row = 0; row < kTextRows; ++row) {
     for (int c = 0; c < kTextColumns; ++c) {
-      std::snprintf(hex, sizeof hex, "%02X", m.CellAt(c, row).attribute);
+      const uint8_t a = m.CellAt(c, row).attribute;
       if (c > 0) out += ' ';
-      out += hex;
+      out += kHexDigits[a >> 4];
+      out += kHexDigits[a & 15];
     }
     out += '\n';
   }
