@@ -115,8 +115,10 @@ TEST(NoDisplayTest, OpenFailsWithOneLineNamingTheReason) {
 }
 
 TEST(NoDisplayTest, TheProgramSaysWhyInOneLineAndFails) {
-  // Named driver, and no driver named at all: neither may run the program unseen.
-  for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+  // Named driver, and no driver named at all (the variable unset, empty or blank): none may run
+  // the program unseen.
+  for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=",
+                             "'SDL_VIDEODRIVER= '"}) {
     SCOPED_TRACE(driver);
     std::string output;
     const int status = RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u "

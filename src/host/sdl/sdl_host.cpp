@@ -31,28 +31,34 @@ std::string SdlReason() {
   return reason;
 }
 
+// Drivers that never show a window.
+bool IsInvisibleDriver(const char* name) {
+  return SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+         SDL_strcasecmp(name, "evdev") == 0;
+}
+
 // Unless the user names a video driver, only drivers that show a window are tried: SDL would
 // otherwise fall back to its invisible offscreen driver when no display is reachable, and the
-// program would run unseen. Wayland is left out when it cannot be reached at all, so that its
-// client library does not print a complaint of its own.
-void ChooseVideoDrivers() {
+// program would run unseen. A variable set to nothing but blanks names none. Wayland is left out
+// when it cannot be reached at all, so that its client library does not print a complaint of its
+// own. Returns whether a driver was named.
+bool ChooseVideoDrivers() {
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (chosen && *chosen) return;
+  if (chosen && chosen[std::strspn(chosen, " \t")] != '\0') return true;
   const bool wayland_reachable = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") ||
                                  std::getenv("XDG_RUNTIME_DIR");
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* name = SDL_GetVideoDriver(i);
-    if (!name) continue;
-    if (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
-        SDL_strcasecmp(name, "evdev") == 0) {
-      continue;
-    }
+    if (!name || IsInvisibleDriver(name)) continue;
     if (SDL_strcasecmp(name, "wayland") == 0 && !wayland_reachable) continue;
     if (!drivers.empty()) drivers += ',';
     drivers += name;
   }
-  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Above the environment, which would otherwise win with its empty value.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str(),
+                          SDL_HINT_OVERRIDE);
+  return false;
 }
 
 // The largest integer scale at which the whole screen fits the display's usable area.
@@ -242,16 +248,24 @@ SdlHost::~SdlHost() = default;
 
 bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale_refused) {
   Impl& d = *impl_;
-  ChooseVideoDrivers();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool driver_named = ChooseVideoDrivers();
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!driver_named) SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // chosen for this start only
+  if (!started) {
     error = "cannot open the display (" + SdlReason() + ")";
     return false;
   }
   d.video_up = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver_named && driver && IsInvisibleDriver(driver)) {
+    error = std::string("cannot open the display (only the invisible ") + driver +
+            " driver is available)";
+    d.Close();
+    return false;
+  }
   // On X11 the window surface is a shared-memory image that the X server copies from: much
   // cheaper than SDL's default of drawing it as a texture through OpenGL, which on machines
   // without a GPU driver is a software rasteriser working on every present.
-  const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   }
