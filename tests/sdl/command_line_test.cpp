@@ -77,10 +77,11 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
     const std::string display =
         c.display == Display::kNone
             ? "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=x11"
-            : "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software";
-    // Under AddressSanitizer the preloaded library comes before its runtime, which is fine here.
+            : "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
+    // Under AddressSanitizer the preloaded library comes before its runtime, which is fine here;
+    // the leak check at exit stays on, so exit code 0 also means no leak.
     const std::string command =
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0\" "
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
         "env " +
         display + " LD_PRELOAD='" AROMATICS_TEST_PRELOAD "' AROMATICS_WINDOW_LOG='" + log +
         "' timeout 20 '" AROMATICS_PROGRAM "' " + c.args + " >" + out + " 2>" + err;

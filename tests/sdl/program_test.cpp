@@ -16,21 +16,6 @@
 namespace aromatics {
 namespace {
 
-// Notes whether any frame the program presented showed the quit question's magenta bar
-// (row 23, columns 23..54: magenta cells with dark characters).
-class WatchingHost : public SdlHost {
- public:
-  void Present(const Frame& frame, std::span<const Rect> changed) override {
-    int magenta = 0;
-    for (int y = 23 * kCellHeight; y < 24 * kCellHeight; ++y) {
-      for (int x = 23 * kCellWidth; x < 55 * kCellWidth; ++x) magenta += frame.At(x, y) == 3;
-    }
-    if (magenta > 32 * kCellWidth * kCellHeight / 2) question_shown = true;
-    SdlHost::Present(frame, changed);
-  }
-  bool question_shown = false;
-};
-
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +49,7 @@ class ProgramTest : public ::testing::Test {
     return code;
   }
 
-  WatchingHost host_;
+  QuestionWatchingHost host_;
 };
 
 TEST_F(ProgramTest, F1ThenYEndsTheProgramWithExitCodeZero) {
@@ -117,8 +102,8 @@ TEST(NoDisplayTest, OpenFailsWithOneLineNamingTheReason) {
 TEST(NoDisplayTest, TheProgramSaysWhyInOneLineAndFails) {
   // Named driver, and no driver named at all (the variable unset, empty or blank): none may run
   // the program unseen.
-  for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=",
-                             "'SDL_VIDEODRIVER= '"}) {
+  for (const char* driver :
+       {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=", "'SDL_VIDEODRIVER= '"}) {
     SCOPED_TRACE(driver);
     std::string output;
     const int status = RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u "
@@ -131,6 +116,40 @@ TEST(NoDisplayTest, TheProgramSaysWhyInOneLineAndFails) {
     EXPECT_EQ(output.rfind("aromatics: cannot open the display", 0), 0u) << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
   }
+}
+
+// On a real X server the program opens its window and F1, Y end it with exit code 0. Under the
+// sanitizers that includes the leak check at exit: nothing of the program's own may leak, and the
+// one known leak of libdbus is suppressed (tests/sanitizer/lsan-suppressions.txt). The picture
+// goes through SDL's software renderer straight to the X server: Mesa would otherwise be loaded,
+// and its memory, freed with a library unloaded before the check, can be named by no suppression.
+TEST(XServerTest, TheProgramOpensItsWindowAndEndsWithExitCodeZero) {
+  XvfbServer xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  const std::string log =
+      std::string(::testing::TempDir()) + "aromatics-window-" + std::to_string(getpid()) + ".txt";
+  std::remove(log.c_str());
+  std::string output;
+  const int status = RunCommand(
+      "env -u WAYLAND_DISPLAY DISPLAY=" + xvfb.display() +
+          " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
+          " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
+          " LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0:print_"
+          "suppressions=0\""
+          " LD_PRELOAD='" AROMATICS_TEST_PRELOAD "' AROMATICS_WINDOW_LOG='" +
+          log + "' timeout 60 '" AROMATICS_PROGRAM "' 2>&1",
+      output);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output, "");
+  std::FILE* f = std::fopen(log.c_str(), "r");
+  char line[64] = "";
+  if (f) {
+    if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
+    std::fclose(f);
+  }
+  EXPECT_EQ(std::string(line).rfind("window ", 0), 0u) << "no window opened";
+  std::remove(log.c_str());
 }
 
 }  // namespace

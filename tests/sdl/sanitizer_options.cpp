@@ -1,6 +1,7 @@
-// Leak checking is off in the desktop host's tests: the system graphics libraries that SDL loads
-// and unloads leave allocations behind at exit. Accesses are still checked, and the headless
-// tests check the program's own leaks.
+// Leak checking is off inside the desktop host's test program: its windows go through SDL's
+// texture framebuffer, which loads Mesa, and Mesa's memory is freed with a library unloaded
+// before the check. Accesses are still checked; the runs of the real program (command line,
+// X server) check leaks at exit, and the headless tests check the program's own.
 extern "C" const char* __lsan_default_options() {
   return "detect_leaks=0";
 }

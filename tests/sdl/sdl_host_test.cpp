@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/sdl/full_screen_requests.h"
 #include "sdl_test_support.h"
 
 namespace aromatics {
@@ -87,11 +88,61 @@ TEST_F(SdlHostTest, AltEnterAndF11ToggleFullScreenAndNeverReachTheMachine) {
   EXPECT_EQ(keyboard_.RowState(1), 0xFF);
   EXPECT_EQ(keyboard_.RowState(8), 0xFF);
 
+  // Pressed again so soon, the toggle back waits for its gap; the program's next wait makes it.
   Push(KeyEvent(SDL_SCANCODE_F11, true));
   Push(KeyEvent(SDL_SCANCODE_F11, false));
   Pump();
+  EXPECT_TRUE(host_.FullScreen());
+  const int64_t asked = host_.NowMicros();
+  host_.WaitUntil(asked + FullScreenRequests::kMinGapMicros + 100'000, WaitReason::kPause);
   EXPECT_FALSE(host_.FullScreen());
   EXPECT_EQ(Queued(), "");
+}
+
+// A burst of presses in one batch makes one toggle; auto-repeats make none.
+TEST_F(SdlHostTest, ABurstOfFullScreenPressesMakesOneToggle) {
+  for (int i = 0; i < 50; ++i) {
+    Push(KeyEvent(SDL_SCANCODE_F11, true));
+    Push(KeyEvent(SDL_SCANCODE_F11, true, KMOD_NONE, /*repeat=*/true));
+    Push(KeyEvent(SDL_SCANCODE_F11, false));
+  }
+  Pump();
+  EXPECT_TRUE(host_.FullScreen());
+  host_.WaitUntil(host_.NowMicros() + 2 * FullScreenRequests::kMinGapMicros, WaitReason::kPause);
+  EXPECT_TRUE(host_.FullScreen()) << "a second toggle was made";
+  for (int i = 0; i < 3; ++i) Push(KeyEvent(SDL_SCANCODE_F11, true, KMOD_NONE, /*repeat=*/true));
+  Pump();
+  host_.WaitUntil(host_.NowMicros() + 2 * FullScreenRequests::kMinGapMicros, WaitReason::kPause);
+  EXPECT_TRUE(host_.FullScreen()) << "an auto-repeat toggled";
+}
+
+// When toggles are made: the first press at once, later ones no sooner than the gap after the
+// last toggle, and presses while one waits add nothing.
+TEST(FullScreenRequestsTest, AtMostOneWaitsAndTogglesKeepTheirGap) {
+  constexpr int64_t gap = FullScreenRequests::kMinGapMicros;
+  struct Step {
+    int64_t at;
+    bool press;    // a press at `at`; otherwise only a look whether a toggle is due
+    bool toggles;  // whether a toggle is made at `at`
+  };
+  const Step steps[] = {
+      {1000, true, true},
+      {1001, true, false},
+      {1002, true, false},
+      {gap / 2, false, false},
+      {1000 + gap - 1, false, false},
+      {1000 + gap, false, true},
+      {1000 + gap + 1, false, false},
+      {10 * gap, true, true},
+      {10 * gap, false, false},
+  };
+  FullScreenRequests r;
+  EXPECT_EQ(r.DueAt(), FullScreenRequests::kNone);
+  for (const Step& s : steps) {
+    if (s.press) r.Ask();
+    EXPECT_EQ(r.TakeIfDue(s.at), s.toggles) << "at " << s.at;
+  }
+  EXPECT_EQ(r.DueAt(), FullScreenRequests::kNone);
 }
 
 TEST_F(SdlHostTest, KanaKeysToggleTheKanaLockOncePerPress) {

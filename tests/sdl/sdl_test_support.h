@@ -1,10 +1,26 @@
-// Helpers for the desktop host's tests: SDL's offscreen driver and injected events.
+// Helpers for the desktop host's tests: SDL's offscreen driver, an Xvfb server of their own,
+// injected events and a host that notices the quit question.
 #pragma once
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <span>
+#include <string>
 #include <vector>
+
+#include "display/machine.h"
+#include "host/sdl/sdl_host.h"
+
+extern char** environ;
 
 namespace aromatics {
 
@@ -77,6 +93,71 @@ class EventScript {
     return 0;  // once
   }
   std::vector<Entry> entries_;
+};
+
+// An Xvfb server on a display number it picks itself (several test runs share the machine),
+// stopped when the object goes. display() is empty when it could not be started.
+class XvfbServer {
+ public:
+  XvfbServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+    const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
+                                      const_cast<char* const*>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (!started) pid_ = -1;
+    // Xvfb writes its display number and a line feed once it takes clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (started && poll(&p, 1, 10'000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~XvfbServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Notes when a frame the program presented first showed the quit question's magenta bar
+// (row 23, columns 23..54: magenta cells with dark characters), and runs `on_question` then.
+class QuestionWatchingHost : public SdlHost {
+ public:
+  void Present(const Frame& frame, std::span<const Rect> changed) override {
+    int magenta = 0;
+    for (int y = 23 * kCellHeight; y < 24 * kCellHeight; ++y) {
+      for (int x = 23 * kCellWidth; x < 55 * kCellWidth; ++x) magenta += frame.At(x, y) == 3;
+    }
+    SdlHost::Present(frame, changed);
+    if (magenta > 32 * kCellWidth * kCellHeight / 2 && !question_shown) {
+      question_shown = true;
+      question_at = std::chrono::steady_clock::now();
+      if (on_question) on_question();
+    }
+  }
+  bool question_shown = false;
+  std::chrono::steady_clock::time_point question_at;
+  std::function<void()> on_question;
 };
 
 }  // namespace aromatics

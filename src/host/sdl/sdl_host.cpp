@@ -14,6 +14,7 @@
 #include "host/input/key_input.h"
 #include "host/input/pc_keys.h"
 #include "host/sdl/frame_scaler.h"
+#include "host/sdl/full_screen_requests.h"
 #include "host/sdl/window_icon.h"
 
 namespace aromatics {
@@ -110,6 +111,7 @@ struct SdlHost::Impl {
   bool closed = false;
   bool sync_caps = true;
   KeyInput input;
+  FullScreenRequests full_screen;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   // The window surface the picture was last drawn into; another one (after a resize, say) is
   // drawn whole.
@@ -195,7 +197,9 @@ struct SdlHost::Impl {
 
   void Repaint() { Show({}, true); }
 
-  void ToggleFullScreen() {
+  // Makes the full-screen toggle asked for, if one waits and is due.
+  void ToggleFullScreenIfDue(int64_t now_micros) {
+    if (!full_screen.TakeIfDue(now_micros)) return;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Repaint();
@@ -233,7 +237,7 @@ struct SdlHost::Impl {
       const bool alt_enter = key->role == PcKeyRole::kMachineKey && key->key == Pc98Key::Return &&
                              (k.keysym.mod & KMOD_ALT) && !input.Held(*key);
       if (key->role == PcKeyRole::kFullScreen || alt_enter) {
-        if (!k.repeat) ToggleFullScreen();
+        if (!k.repeat) full_screen.Ask();  // made once the events at hand are handled
         return;
       }
       input.KeyDown(*key, k.repeat != 0, keyboard);
@@ -341,6 +345,7 @@ bool SdlHost::PumpInput(Keyboard& keyboard) {
         break;
     }
   }
+  d.ToggleFullScreenIfDue(NowMicros());
   return !d.closed;
 }
 
@@ -369,8 +374,11 @@ void SdlHost::WaitUntil(int64_t deadline_micros, WaitReason) {
       SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
       d.HandleDisplayEvent(e);
     }
-    const int64_t remaining = deadline_micros - NowMicros();
-    if (remaining <= 0) return;
+    const int64_t now = NowMicros();
+    d.ToggleFullScreenIfDue(now);
+    if (deadline_micros <= now) return;
+    // A toggle that waits for its gap is made on time, also while the program waits.
+    const int64_t remaining = std::min(deadline_micros, d.full_screen.DueAt()) - now;
     const int64_t ms = std::min<int64_t>((remaining + 999) / 1000, INT_MAX);
     // Sleeps in the window system until an event arrives; the event stays queued.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
