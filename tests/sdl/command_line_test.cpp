@@ -79,7 +79,9 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
             ? "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=x11"
             : "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
     // Under AddressSanitizer the preloaded library comes before its runtime, which is fine here;
-    // the leak check at exit stays on, so exit code 0 also means no leak.
+    // the leak check at exit stays on, so exit code 0 also means no leak. The offscreen window's
+    // surface is kept in memory: drawn as a texture it would load Mesa, whose memory is freed
+    // with a library unloaded before the check.
     const std::string command =
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
         "env " +

@@ -120,9 +120,7 @@ TEST(NoDisplayTest, TheProgramSaysWhyInOneLineAndFails) {
 
 // On a real X server the program opens its window and F1, Y end it with exit code 0. Under the
 // sanitizers that includes the leak check at exit: nothing of the program's own may leak, and the
-// one known leak of libdbus is suppressed (tests/sanitizer/lsan-suppressions.txt). The picture
-// goes through SDL's software renderer straight to the X server: Mesa would otherwise be loaded,
-// and its memory, freed with a library unloaded before the check, can be named by no suppression.
+// one known leak of libdbus is suppressed (tests/sanitizer/lsan-suppressions.txt).
 TEST(XServerTest, TheProgramOpensItsWindowAndEndsWithExitCodeZero) {
   XvfbServer xvfb;
   ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
@@ -130,15 +128,15 @@ TEST(XServerTest, TheProgramOpensItsWindowAndEndsWithExitCodeZero) {
       std::string(::testing::TempDir()) + "aromatics-window-" + std::to_string(getpid()) + ".txt";
   std::remove(log.c_str());
   std::string output;
-  const int status = RunCommand(
-      "env -u WAYLAND_DISPLAY DISPLAY=" + xvfb.display() +
-          " SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
-          " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
-          " LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0:print_"
-          "suppressions=0\""
-          " LD_PRELOAD='" AROMATICS_TEST_PRELOAD "' AROMATICS_WINDOW_LOG='" +
-          log + "' timeout 60 '" AROMATICS_PROGRAM "' 2>&1",
-      output);
+  const int status =
+      RunCommand("env -u WAYLAND_DISPLAY DISPLAY=" + xvfb.display() +
+                     " SDL_VIDEODRIVER=x11"
+                     " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\""
+                     " LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0:print_"
+                     "suppressions=0\""
+                     " LD_PRELOAD='" AROMATICS_TEST_PRELOAD "' AROMATICS_WINDOW_LOG='" +
+                     log + "' timeout 60 '" AROMATICS_PROGRAM "' 2>&1",
+                 output);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_EQ(output, "");
