@@ -111,6 +111,17 @@ TEST(Replay, AShotThatCannotBeWrittenNamesTheReason) {
   }
 }
 
+// The output directory comes from the command line: a line feed in it stays on the one line.
+TEST(Replay, AWriteFailureMessageIsOneLineWhateverThePath) {
+  TempDir dir;
+  const std::string odd = dir / "a\nb";
+  std::filesystem::create_directories(odd);
+  std::filesystem::create_symlink("/dev/full", odd + "/s.png");
+  const ReplayOutcome out = RunReplay(Parsed("wait\nshot s"), odd, KeyLoop);
+  EXPECT_EQ(out.status, 2);
+  EXPECT_EQ(out.message, "cannot write " + dir / "a\\nb" + "/s.png: No space left on device");
+}
+
 TEST(Replay, WithoutAnOutputDirectoryTheShotsAreOnlyReturned) {
   const ReplayOutcome out = RunReplay(Parsed("wait\nshot a\nshot b"), "", KeyLoop);
   EXPECT_EQ(out.status, 0) << out.message;

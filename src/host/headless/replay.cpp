@@ -26,7 +26,7 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
     return outcome;
   } catch (const ShotWriteError& e) {
     outcome.status = 2;
-    outcome.message = e.what();
+    outcome.message = EscapeForMessage(e.what());  // the output path may hold anything
     return outcome;
   } catch (const std::exception& e) {
     // A fault of the program itself, told apart from a replay that could not be carried out.
