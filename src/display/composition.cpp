@@ -67,7 +67,8 @@ void Machine::PresentIfDue(bool force) {
   const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();
   if (!force && !dirty_ && !blink_changed) return;
   if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;
-  const uint32_t bands = UpdateComposed(now);
+  UpdateComposed(now);
+  const uint32_t bands = unpresented_bands_;
   std::array<Rect, kTextRows> changed;
   int count = 1;
   changed[0] = kWholeScreen;
@@ -84,6 +85,7 @@ void Machine::PresentIfDue(bool force) {
     }
     presented_any_ = true;
   }
+  unpresented_bands_ = 0;
   dirty_ = false;
   last_present_ = now;
   last_blink_hidden_ = hidden;
@@ -175,7 +177,7 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
   frame = composed_;
 }
 
-uint32_t Machine::UpdateComposed(int64_t now_micros) const {
+void Machine::UpdateComposed(int64_t now_micros) const {
   if (stale_rows_ != 0) RebuildDrawnCells();
   const int shown = ShownPage();
   const bool hidden = BlinkHidden(now_micros);
@@ -189,11 +191,11 @@ uint32_t Machine::UpdateComposed(int64_t now_micros) const {
   for (int row = 0; row < kTextRows; ++row) {
     if (bands & (1u << row)) ComposeBand(row, shown, hidden);
   }
+  unpresented_bands_ |= bands;
   text_bands_changed_ = 0;
   if (shown >= 0) page_bands_written_[shown] = 0;
   composed_page_ = shown;
   composed_blink_hidden_ = hidden;
-  return bands;
 }
 
 void Machine::ComposeBand(int row, int shown, bool blink_hidden) const {

@@ -176,8 +176,8 @@ class Machine {
   // Prepares the drawn cells of the rows whose text changed since.
   void RebuildDrawnCells() const;
   // Brings the composed picture up to date at the given moment, band by band of sixteen raster
-  // lines (one text row); returns the bands composed again.
-  uint32_t UpdateComposed(int64_t now_micros) const;
+  // lines (one text row), and adds the bands composed again to those not yet presented.
+  void UpdateComposed(int64_t now_micros) const;
   void ComposeBand(int row, int shown, bool blink_hidden) const;
   // Lines y0..y1 of the active page were written.
   void PageLinesWritten(int y0, int y1);
@@ -233,6 +233,9 @@ class Machine {
   mutable std::array<uint32_t, kGraphicsPages> page_bands_written_{kAllBands, kAllBands};
   mutable int composed_page_ = -2;  // the page it shows, -1 for none, -2 before the first
   mutable bool composed_blink_hidden_ = false;
+  // Bands composed again since the last present, whoever asked for the composition: only these
+  // can differ from the frame presented.
+  mutable uint32_t unpresented_bands_ = kAllBands;
 
   bool dirty_ = true;
   int64_t last_present_ = INT64_MIN / 2;

@@ -1,4 +1,4 @@
-// What the machine's own files share: pixel masks, the screen test and the missing glyph.
+// What the machine's own files share: pixel masks and the screen test.
 #pragma once
 
 #include <array>

@@ -131,6 +131,28 @@ TEST(Presents, ABlinkChangeNamesOnlyTheBlinkingRow) {
   EXPECT_TRUE(host.shown.pixels == now.pixels);
 }
 
+// A frame composed for someone else between two presents (a host's screen shot) must not hide a
+// change from the next present: the host still gets every changed rectangle.
+TEST(Presents, AFrameComposedInBetweenLosesNothingForTheNextPresent) {
+  const std::pair<const char*, std::function<void(Machine&)>> changes[] = {
+      {"text", [](Machine& m) { m.SetTextCursor(10, 5), m.PutText("A", false); }},
+      {"page", [](Machine& m) { m.DrawLine(100, 100, 300, 120, 2, LineKind::kLine); }},
+      {"shown page", [](Machine& m) { m.SetScreen(std::nullopt, 1, 0, 0); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    testing::FakeHost host;
+    Machine m(host);
+    BusyScreen(m);
+    m.Pause(200);
+    change(m);
+    Frame between;
+    m.ComposeFrame(between, host.now);
+    m.Pause(200);
+    EXPECT_TRUE(host.shown.pixels == between.pixels);
+  }
+}
+
 // The picture pixel by pixel from the page and the text plane, as a reference.
 Frame ComposedFromScratch(const Machine& m, bool blink_hidden) {
   Frame f;
