@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/font.h"
+#include "display/machine.h"
 #include "display/text.h"
 
 namespace aromatics {
@@ -98,8 +99,11 @@ std::string DumpFault(const std::string& dump) {
                        std::to_string(display)) {
     return "malformed last line: " + lines[51];
   }
+  // The display values the program sets: nothing, page 0, or page 1 (the opening's green ring).
+  const bool display_known = display == screen::kShowNothing || display == screen::kShowPage0 ||
+                             display == screen::kShowPage1;
   if (column < 0 || column > 79 || row < 0 || row > 24 || colour < 0 || colour > 7 || active < 0 ||
-      active > 1 || display < 0 || display > 1) {
+      active > 1 || !display_known) {
     return "state out of range: " + lines[51];
   }
 

@@ -34,7 +34,7 @@ TEST(DumpInvariants, NamesTheFault) {
   const std::string ok = Golden("exercise-correct.txt");  // problem 1, score 5
   struct Case {
     std::string dump;
-    std::string fault;  // start of the message
+    std::string fault;  // start of the message; empty for a dump that passes
   };
   const Case cases[] = {
       {ok.substr(0, ok.size() - 1), "does not end in a line feed"},
@@ -57,10 +57,18 @@ TEST(DumpInvariants, NamesTheFault) {
       {With(ok, "colour 4", "colour 8"), "state out of range"},
       {With(ok, "colour 4", "colour  4"), "malformed last line"},
       {With(ok, "display 1", "display 1 x"), "malformed last line"},
+      {With(ok, "display 1", "display 2"), "state out of range"},
+      {With(ok, "display 1", "display 16"), "state out of range"},
+      {With(ok, "display 1", "display 17"), ""},  // page 1 shown, as in the opening
+      {With(ok, "display 1", "display 0"), ""},
   };
   for (const Case& c : cases) {
     const std::string fault = DumpFault(c.dump);
-    EXPECT_EQ(fault.substr(0, c.fault.size()), c.fault) << fault;
+    if (c.fault.empty()) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.substr(0, c.fault.size()), c.fault) << fault;
+    }
   }
 }
 
