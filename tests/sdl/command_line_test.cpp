@@ -44,6 +44,13 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
        ""},
       {"-x", Display::kNone, 2, "", "aromatics: unknown option '-x'" + see_help, ""},
       {"extra", Display::kNone, 2, "", "aromatics: unexpected argument 'extra'" + see_help, ""},
+      // Outside text is quoted short and escaped, so the message stays one line.
+      {"\"$(printf 'bad\\nline')\"", Display::kNone, 2, "",
+       "aromatics: unexpected argument 'bad\\nline'" + see_help, ""},
+      {"--$(printf '%050d' 0)", Display::kNone, 2, "",
+       "aromatics: unknown option '--" + std::string(38, '0') + "…'" + see_help, ""},
+      {"--scale \"$(printf '1\\t')\"", Display::kNone, 2, "",
+       "aromatics: --scale '1\\t'" + not_scale, ""},
       {"--fullscreen=yes", Display::kNone, 2, "",
        "aromatics: option '--fullscreen' takes no value" + see_help, ""},
       {"--scale", Display::kNone, 2, "", "aromatics: option '--scale' needs a number" + see_help,

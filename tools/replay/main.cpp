@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/headless/key_script.h"
-#include "host/headless/message_text.h"
 #include "host/headless/replay.h"
+#include "host/messages/message_text.h"
 #include "shell/program.h"
 
 namespace {

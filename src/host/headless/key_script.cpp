@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "host/headless/message_text.h"
+#include "host/messages/message_text.h"
 
 namespace aromatics {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/headless/message_text.h"
+#include "host/messages/message_text.h"
 
 namespace aromatics {
 namespace {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "host/messages/message_text.h"
+
 namespace aromatics {
 namespace {
 
@@ -70,25 +72,27 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kScale:
         line.scale = ScaleValue(optarg);
         if (line.scale == 0) {
-          fail("--scale '" + std::string(optarg) + "' is not a whole number from " +
+          fail("--scale " + QuoteForMessage(optarg) + " is not a whole number from " +
                std::to_string(kMinScale) + " to " + std::to_string(kMaxScale));
         }
         break;
       case ':':
-        fail("option '" + OptionName(arg) + "' needs a number");
+        fail("option " + QuoteForMessage(OptionName(arg)) + " needs a number");
         break;
       default:  // '?'
         if (optopt >= kHelp) {
-          fail("option '" + OptionName(arg) + "' takes no value");
+          fail("option " + QuoteForMessage(OptionName(arg)) + " takes no value");
         } else if (optopt != 0) {
-          fail("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+          std::string option = "-";
+          option += static_cast<char>(optopt);
+          fail("unknown option " + QuoteForMessage(option));
         } else {
-          fail("unknown option '" + std::string(arg) + "'");
+          fail("unknown option " + QuoteForMessage(arg));
         }
         break;
     }
   }
-  if (optind < argc) fail("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (optind < argc) fail("unexpected argument " + QuoteForMessage(argv[optind]));
 
   if (line.action != CommandLine::Action::kError) {
     if (help) {
