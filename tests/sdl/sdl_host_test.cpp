@@ -262,19 +262,6 @@ TEST_F(SdlHostTest, ClockAdvancesAndWallClockIsATimeOfDay) {
   EXPECT_LE(w.seconds, 60);
 }
 
-// A frame in which every pixel's colour depends on its position, so that a shifted, scaled or
-// mis-coloured picture shows.
-Frame PatternFrame() {
-  Frame f;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      f.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
-          static_cast<uint8_t>((x / 3 + y / 7 + x * y) % 8);
-    }
-  }
-  return f;
-}
-
 uint32_t Rgb888(Rgb c) {
   return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
 }

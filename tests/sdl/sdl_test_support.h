@@ -96,10 +96,11 @@ class EventScript {
 };
 
 // An Xvfb server on a display number it picks itself (several test runs share the machine),
-// stopped when the object goes. display() is empty when it could not be started.
+// stopped when the object goes. display() is empty when it could not be started. `screen` is
+// WIDTHxHEIGHTxDEPTH.
 class XvfbServer {
  public:
-  XvfbServer() {
+  explicit XvfbServer(const std::string& screen = "1280x1024x24") {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
@@ -108,7 +109,7 @@ class XvfbServer {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
     const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
                                       const_cast<char* const*>(argv), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -138,6 +139,19 @@ class XvfbServer {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// A frame in which every pixel's colour depends on its position, so that a shifted, scaled or
+// mis-coloured picture shows.
+inline Frame PatternFrame() {
+  Frame f;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      f.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
+          static_cast<uint8_t>((x / 3 + y / 7 + x * y) % 8);
+    }
+  }
+  return f;
+}
 
 // Notes when a frame the program presented first showed the quit question's magenta bar
 // (row 23, columns 23..54: magenta cells with dark characters), and runs `on_question` then.

@@ -1,0 +1,217 @@
+// The desktop host's picture as a real X server holds it, at both common screen depths: after
+// presents of a few rectangles, resizes made from outside (odd sizes, smaller than the screen,
+// larger), the window covered and uncovered, and unmapped and mapped again while the picture
+// changed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/keyboard.h"
+#include "host/sdl/sdl_host.h"
+#include "sdl_test_support.h"
+
+// Last: Xlib's macros (None, Bool, Status, ...) would clash with names in the headers above.
+// clang-format off
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+namespace aromatics {
+namespace {
+
+// One colour channel of an X pixel, 0..255.
+uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  return mask ? static_cast<uint32_t>((pixel & mask) * 255 / mask) : 0;
+}
+
+class XServerPictureTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(xvfb_.display().empty()) << "Xvfb did not start";
+    if (const char* display = std::getenv("DISPLAY")) saved_display_ = display;
+    setenv("DISPLAY", xvfb_.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    ASSERT_TRUE(host_.Open({false, 1}, error)) << error;
+    window_ = SDL_GetWindowFromID(host_.WindowId());
+    ASSERT_NE(window_, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info)) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    xid_ = info.info.x11.window;
+    // A connection of the test's own, as another client (a window manager, a user) would have.
+    other_ = XOpenDisplay(xvfb_.display().c_str());
+    ASSERT_NE(other_, nullptr);
+    XMoveWindow(other_, xid_, 0, 0);  // wholly on the screen, so that it can be read back
+    XSync(other_, False);
+  }
+  void TearDown() override {
+    if (other_) XCloseDisplay(other_);
+    if (saved_display_.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", saved_display_.c_str(), 1);
+    }
+    UseOffscreenVideo();
+  }
+
+  // Resizes the window from outside, as a window manager or a user does.
+  void Resize(int width, int height) {
+    XResizeWindow(other_, xid_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(other_, False);
+  }
+
+  // The window's pixels as the X server has them (0xRRGGBB); false while it is not viewable.
+  bool Read(std::vector<uint32_t>& rgb, int& width, int& height) {
+    XSync(other_, False);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(other_, xid_, &a) || a.map_state != IsViewable) return false;
+    XImage* image = XGetImage(other_, xid_, 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    width = a.width;
+    height = a.height;
+    rgb.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        rgb[static_cast<size_t>(y) * width + x] = (Channel(p, a.visual->red_mask) << 16) |
+                                                  (Channel(p, a.visual->green_mask) << 8) |
+                                                  Channel(p, a.visual->blue_mask);
+      }
+    }
+    XDestroyImage(image);
+    return true;
+  }
+
+  // Pixels of the window that differ from `frame` shown at the largest whole scale that fits,
+  // centred, on black; -1 when the window could not be read.
+  int WrongPixels(const Frame& frame, int& width, int& height) {
+    std::vector<uint32_t> rgb;
+    if (!Read(rgb, width, height)) return -1;
+    const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+    const int left = (width - kScreenWidth * scale) / 2, top = (height - kScreenHeight * scale) / 2;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int fx = x - left, fy = y - top;
+        uint32_t want = 0;
+        if (fx >= 0 && fy >= 0 && fx < kScreenWidth * scale && fy < kScreenHeight * scale) {
+          const Rgb c = kPalette[frame.At(fx / scale, fy / scale)];
+          want = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        }
+        wrong += rgb[static_cast<size_t>(y) * width + x] != want;
+      }
+    }
+    return wrong;
+  }
+
+  // Lets the host handle what the X server sends until the window shows `frame` at the given
+  // size (within five seconds): a stale or missing part never goes away by itself.
+  void ExpectShown(const Frame& frame, int want_width, int want_height) {
+    Keyboard keyboard;
+    int wrong = -1, width = 0, height = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      host_.PumpInput(keyboard);
+      wrong = WrongPixels(frame, width, height);
+      if (wrong == 0 && width == want_width && height == want_height) return;
+      SDL_Delay(10);
+    } while (std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(width, want_width);
+    EXPECT_EQ(height, want_height);
+    EXPECT_EQ(wrong, 0) << "pixels wrong at " << width << "x" << height;
+  }
+
+  XvfbServer xvfb_{GetParam()};
+  SdlHost host_;
+  SDL_Window* window_ = nullptr;
+  Display* other_ = nullptr;
+  Window xid_ = 0;
+  std::string saved_display_;
+};
+
+// `frame` with the rectangles taken from `next`.
+Frame WithRects(Frame frame, const Frame& next, std::span<const Rect> rects) {
+  for (const Rect& r : rects) {
+    for (int y = r.y; y < std::min(r.y + r.height, kScreenHeight); ++y) {
+      for (int x = r.x; x < std::min(r.x + r.width, kScreenWidth); ++x) {
+        frame.pixels[static_cast<size_t>(y) * kScreenWidth + x] = next.At(x, y);
+      }
+    }
+  }
+  return frame;
+}
+
+TEST_P(XServerPictureTest, TheWindowShowsTheLastFrameWhateverHappensToIt) {
+  Frame shown = PatternFrame();
+  host_.Present(shown, {&kWholeScreen, 1});
+  ExpectShown(shown, kScreenWidth, kScreenHeight);
+
+  // Each change presents a frame in which only the given rectangles differ from the last one.
+  int step = 0;
+  const auto present_changes = [&](std::span<const Rect> changed) {
+    ++step;
+    Frame next;
+    for (size_t i = 0; i < next.pixels.size(); ++i) {
+      next.pixels[i] = static_cast<uint8_t>((shown.pixels[i] + step) % 8);
+    }
+    host_.Present(next, changed);
+    shown = WithRects(shown, next, changed);
+  };
+  const Rect kChanged[] = {{0, 368, kScreenWidth, 16}, {13, 40, 3, 5}, {600, 0, 40, 400}};
+  present_changes(kChanged);
+  ExpectShown(shown, kScreenWidth, kScreenHeight);
+
+  struct Size {
+    int width, height;
+  };
+  // 1× with odd bars, 2× with bars, smaller than the screen (cut on every side), 2× exactly.
+  for (const Size size : {Size{1001, 777}, Size{1283, 803}, Size{501, 333}, Size{1280, 800}}) {
+    SCOPED_TRACE("resized to " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    Resize(size.width, size.height);
+    ExpectShown(shown, size.width, size.height);
+    present_changes(kChanged);
+    ExpectShown(shown, size.width, size.height);
+  }
+
+  {
+    SCOPED_TRACE("covered by a white window and uncovered");
+    const Window cover = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 100, 100, 900, 500,
+                                             0, 0, WhitePixel(other_, DefaultScreen(other_)));
+    XMapRaised(other_, cover);
+    XSync(other_, False);
+    SDL_Delay(100);
+    XDestroyWindow(other_, cover);
+    XSync(other_, False);
+    ExpectShown(shown, 1280, 800);
+  }
+  {
+    SCOPED_TRACE("unmapped, changed, mapped again");
+    XUnmapWindow(other_, xid_);
+    XSync(other_, False);
+    Keyboard keyboard;
+    host_.PumpInput(keyboard);
+    const Rect changed[] = {{100, 100, 200, 50}};
+    present_changes(changed);
+    XMapWindow(other_, xid_);
+    XSync(other_, False);
+    ExpectShown(shown, 1280, 800);
+  }
+}
+
+// 24 bits: the window's own surface is drawn; 16 bits: a 32-bit picture beside it is converted.
+INSTANTIATE_TEST_SUITE_P(Depths, XServerPictureTest,
+                         ::testing::Values("1600x1200x24", "1600x1200x16"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(10) + "BitScreen";
+                         });
+
+}  // namespace
+}  // namespace aromatics
