@@ -24,6 +24,22 @@ async function PageShots(page, shotDir, name) {
   await page.setViewportSize(before);
 }
 
+// The keys of the key table that the window or the table's own box cuts off, and "overflow" when
+// some of its text runs out of the table.
+function CutKeyEntries(page) {
+  return page.evaluate(() => {
+    const keys = document.getElementById("keys");
+    const table = keys.getBoundingClientRect();
+    const cut = [...keys.querySelectorAll("kbd")].filter((key) => {
+      const r = key.getBoundingClientRect();
+      return r.left < Math.max(0, table.left) || r.right > Math.min(innerWidth, table.right) ||
+             r.top < table.top || r.bottom > Math.min(innerHeight, table.bottom);
+    }).map((key) => key.textContent);
+    if (keys.scrollWidth > keys.clientWidth || keys.scrollHeight > keys.clientHeight) cut.push("overflow");
+    return cut;
+  });
+}
+
 // A whole run of problem.keys, played in the page with real key events and compared with the
 // headless replay's shot of the same name at every `shot`.
 async function PlayScript(page, replayShots, shotDir, prefix) {
@@ -88,8 +104,10 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       }),
 
     t.test("on a virtual clock: the opening takes 18.09 s of program time", async () => {
-      // A screen of 1.5 device pixels per CSS pixel: the whole scale counts device pixels.
-      const context = await browser.newContext({ viewport: { width: 1000, height: 700 },
+      // A screen of 1.5 device pixels per CSS pixel: the whole scale counts device pixels, and
+      // the picture's pixels still fall on whole device pixels where a centred canvas would
+      // stand at a fraction of one.
+      const context = await browser.newContext({ viewport: { width: 1003, height: 701 },
                                                  deviceScaleFactor: 1.5 });
       const page = await context.newPage();
       // The page's clock, timers included, moves only when the test moves it.
@@ -104,6 +122,9 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       const box = await web.CanvasBox(page);
       // (CSS lengths are kept in 1/64 px.)
       assert.deepEqual([Math.round(box.width * 1.5), Math.round(box.height * 1.5)], [1280, 800]);
+      const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "virtual-title",
+                                       undefined, () => page.clock.runFor(150));
+      assert.ok(png.equal, png.detail);
       console.log(`opening on the virtual clock ${(status.firstKeyWaitMicros / 1e6).toFixed(4)} s`);
       // Pauses run on millisecond timers: each may end up to 1 ms late.
       assert.ok(status.firstKeyWaitMicros >= OPENING_MICROS, `${status.firstKeyWaitMicros} µs`);
@@ -136,12 +157,16 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       ];
       for (const size of sizes) {
         await page.setViewportSize({ width: size.width, height: size.height });
+        // A frame's callbacks run after its resize events, so the page has fitted itself.
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
         await page.waitForFunction((s) => AromaticsPage.status.scale === s, size.scale);
         const box = await web.CanvasBox(page);
         assert.equal(box.width, 640 * size.scale, `${size.width}×${size.height}`);
         assert.equal(box.height, 400 * size.scale, `${size.width}×${size.height}`);
         assert.ok(box.bottom <= box.barTop + 0.5, "the canvas stays above the key line");
-        assert.ok(Math.abs(box.x + box.width / 2 - size.width / 2) <= 0.5, "centred");
+        assert.ok(Math.abs(box.x + box.width / 2 - size.width / 2) <= 0.5, `centred: ${JSON.stringify(box)}`);
+        // Every entry of the key table is shown whole, however narrow the window.
+        assert.deepEqual(await CutKeyEntries(page), [], `${size.width}×${size.height}`);
         png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots,
                                    `file-title-${size.width}x${size.height}`);
         assert.ok(png.equal, `${size.width}×${size.height}: ${png.detail}`);

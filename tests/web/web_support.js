@@ -142,11 +142,12 @@ function ReplayShots(settings) {
 
 let comparer = null;
 
-// Compares a screenshot (the canvas at a whole scale) with a 640 × 400 picture in every pixel,
-// in a blank page of its own. `area` limits it to screen rows y .. y + height - 1.
-async function ComparePng(browser, actual, expected, area) {
+// Compares the canvas in a screenshot of the window (its top left corner at device pixel `at`,
+// each of its pixels `at.scale` device pixels wide and high) with a 640 × 400 picture in every
+// pixel, in a blank page of its own. `area` limits it to screen rows y .. y + height - 1.
+async function ComparePng(browser, actual, expected, at, area) {
   if (!comparer || comparer.context().browser() !== browser) comparer = await browser.newPage();
-  return comparer.evaluate(async ({ actual, expected, area }) => {
+  return comparer.evaluate(async ({ actual, expected, at, area }) => {
     async function Pixels(base64) {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
@@ -157,17 +158,17 @@ async function ComparePng(browser, actual, expected, area) {
     }
     const a = await Pixels(actual);
     const e = await Pixels(expected);
-    const scale = a.width / e.width;
-    if (!Number.isInteger(scale) || a.height !== e.height * scale) {
-      return { equal: false, detail: `shot is ${a.width}×${a.height}, not a whole multiple of ${e.width}×${e.height}` };
+    const scale = at.scale;
+    if (at.x < 0 || at.y < 0 || at.x + e.width * scale > a.width || at.y + e.height * scale > a.height) {
+      return { equal: false, detail: `the canvas at (${at.x}, ${at.y}) × ${scale} is not wholly in the window` };
     }
     const top = area ? area.y : 0;
     const bottom = area ? area.y + area.height : e.height;
     let differing = 0;
     let first = "";
     for (let y = top * scale; y < bottom * scale; ++y) {
-      for (let x = 0; x < a.width; ++x) {
-        const i = (y * a.width + x) * 4;
+      for (let x = 0; x < e.width * scale; ++x) {
+        const i = ((at.y + y) * a.width + at.x + x) * 4;
         const j = (Math.floor(y / scale) * e.width + Math.floor(x / scale)) * 4;
         if (a.data[i] !== e.data[j] || a.data[i + 1] !== e.data[j + 1] || a.data[i + 2] !== e.data[j + 2]) {
           if (!differing) first = `first at (${Math.floor(x / scale)}, ${Math.floor(y / scale)})`;
@@ -177,20 +178,27 @@ async function ComparePng(browser, actual, expected, area) {
     }
     return { equal: differing === 0, scale,
              detail: differing ? `${differing} pixels differ at scale ${scale}, ${first}` : "equal" };
-  }, { actual: actual.toString("base64"), expected: fs.readFileSync(expected).toString("base64"), area });
+  }, { actual: actual.toString("base64"), expected: fs.readFileSync(expected).toString("base64"), at, area });
 }
 
-// A screenshot of the canvas as the page shows it, saved as DIR/NAME.png and compared with the
-// expected picture. Blinking text is hidden a quarter of its 1.7 s period, so the shot is taken
-// again for up to two periods until it matches.
-async function CanvasShot(page, expected, dir, name, area) {
+// The canvas as the window shows it, in device pixels: a screenshot of the whole window, saved as
+// DIR/NAME.png, compared with the expected picture where the canvas stands. Blinking text is
+// hidden a quarter of its 1.7 s period, so the shot is taken again for up to two periods (moved
+// on by `later`, real time unless told) until it matches.
+async function CanvasShot(page, expected, dir, name, area, later = () => page.waitForTimeout(150)) {
   let result = null;
   for (let attempt = 0; attempt < 24; ++attempt) {
-    const png = await page.locator("#screen").screenshot();
+    const at = await page.evaluate(() => {
+      const r = document.getElementById("screen").getBoundingClientRect();
+      const ratio = window.devicePixelRatio;
+      return { x: Math.round(r.x * ratio), y: Math.round(r.y * ratio),
+               scale: Math.round(r.width * ratio / 640) };
+    });
+    const png = await page.screenshot();
     fs.writeFileSync(path.join(dir, `${name}.png`), png);
-    result = await ComparePng(page.context().browser(), png, expected, area);
+    result = await ComparePng(page.context().browser(), png, expected, at, area);
     if (result.equal) return result;
-    await page.waitForTimeout(150);
+    await later();
   }
   return result;
 }
