@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/machine.h"
-#include "host/headless/headless_host.h"
+#include "host/headless/png_io.h"
 #include "host/sdl/frame_scaler.h"
 #include "support/fake_host.h"
 

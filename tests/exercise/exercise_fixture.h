@@ -13,6 +13,7 @@
 #include "exercise/exercise_internal.h"
 #include "flow/flow_internal.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/text_dump.h"
 #include "opening/opening.h"
 #include "state/state.h"
 #include "support/course_fixture.h"

@@ -5,7 +5,7 @@
 
 #include "display/frame.h"
 #include "display/machine.h"
-#include "host/headless/headless_host.h"
+#include "host/headless/text_dump.h"
 #include "support/scenario.h"
 
 namespace aromatics::testing {

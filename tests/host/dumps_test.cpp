@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
+#include "host/headless/png_io.h"
+#include "host/headless/text_dump.h"
 #include "host/temp_dir.h"
 #include "support/fake_host.h"
 

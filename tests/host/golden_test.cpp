@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/headless/png_io.h"
 #include "host/temp_dir.h"
 #include "support/scenario.h"
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/headless/png_io.h"
 #include "host/temp_dir.h"
 
 namespace aromatics {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "host/headless/key_script.h"
+#include "host/headless/png_io.h"
 #include "shell/program.h"
 
 namespace aromatics {

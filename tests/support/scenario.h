@@ -10,6 +10,7 @@
 
 #include "display/machine.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/text_dump.h"
 
 namespace aromatics {
 

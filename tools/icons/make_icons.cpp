@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/headless/png_io.h"
 #include "shell/program.h"
 
 namespace {

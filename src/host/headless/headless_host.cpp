@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/headless/png_io.h"
+#include "host/headless/text_dump.h"
+
 namespace aromatics {
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
+#include "host/headless/script_action.h"
 
 namespace aromatics {
 

@@ -1,5 +1,7 @@
 // Frames as PNG files: writing the composed screen as a 4-bit palette image, reading a golden
 // image (of any colour type) back into colours.
+#include "host/headless/png_io.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "host/headless/headless_host.h"
 
 namespace aromatics {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/machine.h"
+#include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
 
 namespace aromatics {

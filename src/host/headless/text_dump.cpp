@@ -1,4 +1,6 @@
 // The text plane as text: rows of characters, the attribute grid and the cursor line.
+#include "host/headless/text_dump.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "display/text.h"
-#include "host/headless/headless_host.h"
 
 namespace aromatics {
 namespace {
