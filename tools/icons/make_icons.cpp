@@ -1,9 +1,13 @@
-// aromatics-icons ICON_DIR WINDOW_ICON_SOURCE SIZE...: the program's icon, drawn by the program.
+// aromatics-icons: the program's icon, drawn by the program.
 //
 // The real program runs in the headless host until its opening shows the yellow ring standing
-// on a vertex; that picture, cut to a square of kSourceSize around the ring, is the icon. It is
-// written at each SIZE as the hicolor theme's PNGs (ICON_DIR/NxN/apps/aromatics.png) and, at the
-// window icon's size, as a C++ table for the desktop host (WINDOW_ICON_SOURCE).
+// on a vertex; that picture, cut to a square of kSourceSize around the ring, is the icon. Each
+// output names its kind, its size and its file:
+//   --png SIZE FILE        the ring filling the square (the hicolor theme's and the web app's)
+//   --maskable SIZE FILE   the ring inside the central circle of 80 % of the side, on black, so
+//                          that a launcher may cut the square to any shape without touching it
+//   --window-source FILE   the window icon, kWindowIconSize square, as a C++ table for the
+//                          desktop host
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,8 +23,12 @@
 
 namespace {
 
-// The opening's ring at its own pixels fits this square, the largest icon size.
+// The opening's ring at its own pixels fits this square. Larger icons are drawn from it enlarged
+// by a whole factor, each of its pixels a square block.
 constexpr int kSourceSize = 256;
+constexpr int kLargestSize = 4 * kSourceSize;
+// A maskable icon's content stays within this fraction of its side from the centre.
+constexpr double kMaskableSafeRadius = 0.4;
 constexpr int kWindowIconSize = 64;
 // The first showing of the yellow ring lasts from the start to 225 ms.
 constexpr int64_t kRingShownMicros = 100'000;
@@ -133,6 +141,61 @@ Picture Reduce(const Picture& source, int size) {
   return out;
 }
 
+// The picture enlarged by a whole factor, each pixel becoming a factor × factor block.
+Picture Enlarge(const Picture& source, int factor) {
+  Picture out;
+  out.size = source.size * factor;
+  out.rgb.resize(static_cast<size_t>(out.size) * out.size * 3);
+  for (int y = 0; y < out.size; ++y) {
+    for (int x = 0; x < out.size; ++x) {
+      for (int c = 0; c < 3; ++c) out.At(x, y, c) = source.At(x / factor, y / factor, c);
+    }
+  }
+  return out;
+}
+
+// The square at `size`: reduced from itself, or from itself enlarged by the smallest whole
+// factor that makes it at least as large.
+Picture Sized(const Picture& square, int size) {
+  if (size <= square.size) return Reduce(square, size);
+  return Reduce(Enlarge(square, (size + square.size - 1) / square.size), size);
+}
+
+// How far from the square's centre the drawing reaches, in pixels (to a drawn pixel's far
+// corner).
+double DrawnRadius(const Picture& p) {
+  const double centre = p.size / 2.0;
+  double reach = 0;
+  for (int y = 0; y < p.size; ++y) {
+    for (int x = 0; x < p.size; ++x) {
+      if (p.At(x, y, 0) == 0 && p.At(x, y, 1) == 0 && p.At(x, y, 2) == 0) continue;
+      const double dx = std::max(std::abs(x - centre), std::abs(x + 1 - centre));
+      const double dy = std::max(std::abs(y - centre), std::abs(y + 1 - centre));
+      reach = std::max(reach, std::hypot(dx, dy));
+    }
+  }
+  return reach;
+}
+
+// The maskable icon: the square shrunk so that the drawing lies within the safe circle, centred
+// on black.
+Picture Maskable(const Picture& square, int size) {
+  const double reach = DrawnRadius(square);
+  const int inner = std::min(
+      size, static_cast<int>(std::floor(square.size * kMaskableSafeRadius * size / reach)));
+  const Picture ring = Sized(square, inner);
+  Picture out;
+  out.size = size;
+  out.rgb.assign(static_cast<size_t>(size) * size * 3, 0.0f);
+  const int offset = (size - inner) / 2;
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      for (int c = 0; c < 3; ++c) out.At(offset + x, offset + y, c) = ring.At(x, y, c);
+    }
+  }
+  return out;
+}
+
 std::vector<uint8_t> Bytes(const Picture& p) {
   std::vector<uint8_t> bytes(p.rgb.size());
   for (size_t i = 0; i < p.rgb.size(); ++i) {
@@ -159,23 +222,57 @@ bool WriteWindowIconSource(const Picture& p, const std::string& path) {
   return static_cast<bool>(out);
 }
 
+// One icon to write.
+struct Output {
+  enum class Kind { kPng, kMaskable, kWindowSource } kind;
+  int size = 0;
+  std::string path;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: aromatics-icons [--png SIZE FILE | --maskable SIZE FILE |"
+               " --window-source FILE]...\n");
+  return 2;
+}
+
+bool WritePng(const Picture& p, const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string error;
+  if (!aromatics::WriteRgbPng(p.size, p.size, Bytes(p), path, &error)) {
+    std::fprintf(stderr, "aromatics-icons: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: aromatics-icons ICON_DIR WINDOW_ICON_SOURCE SIZE...\n");
-    return 2;
-  }
-  const std::string icon_dir = argv[1], window_source = argv[2];
-  std::vector<int> sizes;
-  for (int i = 3; i < argc; ++i) {
-    const int size = std::atoi(argv[i]);
-    if (size < 1 || size > kSourceSize) {
-      std::fprintf(stderr, "aromatics-icons: size %s is not from 1 to %d\n", argv[i], kSourceSize);
-      return 2;
+  std::vector<Output> outputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    Output output;
+    if (option == "--window-source" && i + 1 < argc) {
+      output = {Output::Kind::kWindowSource, kWindowIconSize, argv[++i]};
+    } else if ((option == "--png" || option == "--maskable") && i + 2 < argc) {
+      const int size = std::atoi(argv[i + 1]);
+      if (size < 1 || size > kLargestSize) {
+        std::fprintf(stderr, "aromatics-icons: size %s is not from 1 to %d\n", argv[i + 1],
+                     kLargestSize);
+        return 2;
+      }
+      output = {option == "--png" ? Output::Kind::kPng : Output::Kind::kMaskable, size,
+                argv[i + 2]};
+      i += 2;
+    } else {
+      return Usage();
     }
-    sizes.push_back(size);
+    outputs.push_back(output);
   }
+  if (outputs.empty()) return Usage();
   aromatics::Frame frame;
   if (!OpeningFrame(frame)) {
     std::fprintf(stderr, "aromatics-icons: the opening did not show its ring\n");
@@ -187,21 +284,21 @@ int main(int argc, char** argv) {
                  kSourceSize);
     return 1;
   }
-  for (const int size : sizes) {
-    const std::string dir =
-        icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::string error;
-    if (!aromatics::WriteRgbPng(size, size, Bytes(Reduce(square, size)), dir + "/aromatics.png",
-                                &error)) {
-      std::fprintf(stderr, "aromatics-icons: %s\n", error.c_str());
-      return 1;
+  for (const Output& output : outputs) {
+    switch (output.kind) {
+      case Output::Kind::kPng:
+        if (!WritePng(Sized(square, output.size), output.path)) return 1;
+        break;
+      case Output::Kind::kMaskable:
+        if (!WritePng(Maskable(square, output.size), output.path)) return 1;
+        break;
+      case Output::Kind::kWindowSource:
+        if (!WriteWindowIconSource(Reduce(square, output.size), output.path)) {
+          std::fprintf(stderr, "aromatics-icons: cannot write %s\n", output.path.c_str());
+          return 1;
+        }
+        break;
     }
-  }
-  if (!WriteWindowIconSource(Reduce(square, kWindowIconSize), window_source)) {
-    std::fprintf(stderr, "aromatics-icons: cannot write %s\n", window_source.c_str());
-    return 1;
   }
   return 0;
 }
