@@ -22,16 +22,17 @@ test: build web
 	@ctest --preset asan -j $(JOBS)
 	@ctest --preset web
 
-# The browser edition: one self-contained build/web/index.html. The glyph tables come from the
-# native build's fontgen.
+# The browser edition: the folder build/web/, whose index.html also works alone. The glyph tables
+# and the app's icons come from the native build's generators.
 web: deps
 	@cmake --preset release -DAROMATICS_WERROR=$(WERROR) >/dev/null
-	@cmake --build --preset release --target aromatics_font_data -j $(JOBS)
+	@cmake --build --preset release --target aromatics_font_data aromatics_web_icons -j $(JOBS)
 	@cmake --preset web -DAROMATICS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
+# The folder as a well-configured web space sends it, on http://127.0.0.1:8098/.
 serve-web: web
-	python3 -m http.server 8098 --bind 127.0.0.1 --directory build/web
+	python3 tools/serve-web/serve_web.py --port 8098 build/web
 
 # The Debian package: build/release/aromatics_<version>_<arch>.deb.
 package: build

@@ -9,7 +9,7 @@ packages=(
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
   xvfb xauth xdotool x11-apps clang-format
   scdoc dpkg-dev desktop-file-utils appstream lintian man-db
-  emscripten binaryen nodejs chromium fonts-ipafont-gothic
+  emscripten binaryen nodejs chromium fonts-ipafont-gothic python3
 )
 
 missing=()

@@ -95,10 +95,12 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         const presents = (await web.Status(page)).presents;
         await page.waitForFunction((n) => AromaticsPage.status.presents > n + 2, presents);
 
-        // Nothing was stored and nothing fetched but the page itself.
+        // Nothing was stored but the offline cache, and nothing fetched from outside the page's
+        // folder.
         assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]),
                          [0, 0, ""]);
-        assert.deepEqual(requests.filter((u) => u !== httpUrl && !u.startsWith("data:")), []);
+        const folder = new URL(".", httpUrl).href;
+        assert.deepEqual(requests.filter((u) => !u.startsWith(folder) && !u.startsWith("data:")), []);
         assert.deepEqual(errors, []);
         await context.close();
       }),

@@ -48,8 +48,12 @@ function LaunchChromium(settings) {
   return chromium.launch(ChromiumOptions(settings.chromium));
 }
 
-// Serves the files of one directory on 127.0.0.1 at a port the system chooses.
-function ServeDirectory(dir) {
+const CONTENT_TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+                        ".webmanifest": "application/manifest+json", ".png": "image/png" };
+
+// Serves the files of one directory on 127.0.0.1 at a port the system chooses, each with the
+// content type `typeOf` gives its name (by default the right one).
+function ServeDirectory(dir, typeOf = (name) => CONTENT_TYPES[path.extname(name)] || "application/octet-stream") {
   const server = http.createServer((request, response) => {
     const name = path.basename(decodeURIComponent(new URL(request.url, "http://x").pathname));
     const file = path.join(dir, name || "index.html");
@@ -58,8 +62,7 @@ function ServeDirectory(dir) {
         response.writeHead(404).end();
         return;
       }
-      const type = file.endsWith(".html") ? "text/html; charset=utf-8" : "application/octet-stream";
-      response.writeHead(200, { "Content-Type": type }).end(data);
+      response.writeHead(200, { "Content-Type": typeOf(path.basename(file)) }).end(data);
     });
   });
   return new Promise((resolve) => {

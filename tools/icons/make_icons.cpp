@@ -178,11 +178,12 @@ double DrawnRadius(const Picture& p) {
 }
 
 // The maskable icon: the square shrunk so that the drawing lies within the safe circle, centred
-// on black.
+// on black. A pixel is left to spare: shrinking may smear a line into the next pixel.
 Picture Maskable(const Picture& square, int size) {
   const double reach = DrawnRadius(square);
-  const int inner = std::min(
-      size, static_cast<int>(std::floor(square.size * kMaskableSafeRadius * size / reach)));
+  int inner = std::min(
+      size, static_cast<int>(std::floor((kMaskableSafeRadius * size - 1) * square.size / reach)));
+  inner -= (size - inner) % 2;
   const Picture ring = Sized(square, inner);
   Picture out;
   out.size = size;

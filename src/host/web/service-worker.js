@@ -1,0 +1,73 @@
+// The browser edition's offline cache: the folder's files under one cache per version, served
+// cache-first. The build fills in the version and every file with its SHA-256 digest.
+"use strict";
+
+const VERSION = "@AROMATICS_WEB_VERSION@";
+const FILES = @AROMATICS_WEB_FILES@;
+const PREFIX = "aromatics ";
+const SCOPE = self.registration.scope;
+// Named by the version and by the folder, so that two copies on one site keep their own caches.
+const CACHE = `${PREFIX}${VERSION} ${SCOPE}`;
+
+function Hex(buffer) {
+  return [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// One file of this version from the server, past the browser's HTTP cache. A file whose digest
+// is not this version's (a server or proxy still sending an older one) fails the whole install,
+// so a cache never mixes versions.
+async function FetchChecked(name) {
+  const response = await fetch(new URL(name, SCOPE), { cache: "reload", credentials: "same-origin" });
+  if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+  const body = await response.arrayBuffer();
+  const digest = Hex(await crypto.subtle.digest("SHA-256", body));
+  if (digest !== FILES[name]) throw new Error(`${name} is not the file of version ${VERSION}`);
+  // Kept as a plain answer: a redirected one could not answer a navigation.
+  const type = response.headers.get("Content-Type");
+  return new Response(body, { status: 200, headers: type ? { "Content-Type": type } : {} });
+}
+
+// Every file, or nothing: a failed fetch or a refused write (the storage quota) leaves no
+// cache, the install fails and the page keeps running from the network.
+self.addEventListener("install", (event) => {
+  event.waitUntil((async () => {
+    const names = Object.keys(FILES);
+    try {
+      const responses = await Promise.all(names.map(FetchChecked));
+      const cache = await caches.open(CACHE);
+      await Promise.all(names.map((name, i) => cache.put(new URL(name, SCOPE), responses[i])));
+    } catch (error) {
+      await caches.delete(CACHE);
+      throw error;
+    }
+  })());
+});
+
+// This version takes over: the caches of other versions in this folder go.
+self.addEventListener("activate", (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name !== CACHE && name.startsWith(PREFIX) && name.endsWith(` ${SCOPE}`)) {
+        await caches.delete(name);
+      }
+    }
+  })());
+});
+
+// The folder's files from the cache; the folder itself is its index.html. Anything else, and a
+// file the cache has lost, goes to the network as usual.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET") return;
+  const url = new URL(request.url);
+  url.search = "";
+  url.hash = "";
+  if (!url.href.startsWith(SCOPE)) return;
+  let name = url.href.slice(SCOPE.length);
+  if (name === "" && request.mode === "navigate") name = "index.html";
+  if (!Object.hasOwn(FILES, name)) return;
+  event.respondWith((async () => {
+    const cached = await caches.match(new URL(name, SCOPE), { cacheName: CACHE });
+    return cached || fetch(request);
+  })());
+});

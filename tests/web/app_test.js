@@ -1,0 +1,331 @@
+// The browser edition's folder as an installable app, in Debian's chromium: the installability
+// check, the manifest and its icons, the service worker's offline cache and its versions, the page
+// alone from disk, and servers or storage that do not do their part.
+"use strict";
+
+const assert = require("node:assert/strict");
+const { test } = require("node:test");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { spawn, execFileSync } = require("node:child_process");
+const { pathToFileURL } = require("node:url");
+const { chromium } = require("playwright-core");
+const web = require("./web_support");
+
+// --page build/web/index.html --replay --keys --shots, and --serve (the folder's server),
+// --cmake, --source (the web host's sources) and --version, to build a new version of a folder.
+const settings = web.SettingsFromArgs(process.argv.slice(2));
+settings.shots = path.join(settings.shots, "app");
+fs.mkdirSync(settings.shots, { recursive: true });
+const folder = path.dirname(settings.page);
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "aromatics-app-"));
+
+// A copy of the folder as `drill/` under a fresh directory (served from there, so that the app
+// lives under a path of its own, as on a school's web space), without the files in `leave`.
+function CopyFolder(name, leave = []) {
+  const root = path.join(scratch, name);
+  const copy = path.join(root, "drill");
+  fs.mkdirSync(copy, { recursive: true });
+  for (const file of fs.readdirSync(folder)) {
+    if (!leave.includes(file)) fs.copyFileSync(path.join(folder, file), path.join(copy, file));
+  }
+  return { root, copy };
+}
+
+// The project's server on a directory; `stop` ends it.
+async function Serve(root) {
+  const child = spawn("python3", [settings.serve, "--port", "0", "--quiet", root],
+                      { stdio: ["ignore", "pipe", "inherit"] });
+  const line = await new Promise((resolve, reject) => {
+    child.once("exit", (code) => reject(new Error(`the server ended with ${code}`)));
+    child.stdout.once("data", (data) => resolve(String(data)));
+  });
+  const port = /:(\d+)\/$/m.exec(line)[1];
+  const exited = new Promise((resolve) => child.once("exit", resolve));
+  return {
+    url: `http://127.0.0.1:${port}/drill/`,
+    origin: `http://127.0.0.1:${port}`,
+    stop: () => {
+      child.kill();
+      return exited;
+    },
+  };
+}
+
+// A page in the context with its errors noted: faults of the page itself apart from what the
+// browser reports on the console.
+async function NewPage(context) {
+  const page = await context.newPage();
+  const watch = { page, pageErrors: [], consoleErrors: [], responses: [] };
+  page.on("pageerror", (error) => watch.pageErrors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") watch.consoleErrors.push(message.text());
+  });
+  page.on("response", (response) => watch.responses.push(response));
+  return watch;
+}
+
+// The program has reached its title prompt, and the canvas shows the title.
+async function AtTitlePrompt(page, name) {
+  await web.WaitForKeyWait(page);
+  const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, name);
+  assert.ok(png.equal, `${name}: ${png.detail}`);
+}
+
+// The page's service worker registration once its worker is active (or has failed: null).
+function WorkerState(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return {
+      registered: Boolean(registration),
+      active: registration?.active?.state || "",
+      waiting: Boolean(registration?.waiting),
+      controlled: Boolean(navigator.serviceWorker.controller),
+      caches: await caches.keys(),
+    };
+  });
+}
+
+function WaitForActiveWorker(page) {
+  return page.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((resolve) => {
+    if (r.active.state === "activated") resolve();
+    r.active.addEventListener("statechange", () => r.active.state === "activated" && resolve());
+  })));
+}
+
+// Until a newer worker has installed and waits; false if none came in time.
+function WaitForWaitingWorker(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    for (let i = 0; i < 300 && !registration.waiting; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return Boolean(registration.waiting);
+  });
+}
+
+// The install of a worker that will not install has run its course: the registration is gone.
+async function WaitForFailedInstall(page) {
+  await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()), null,
+                             { polling: 100, timeout: 30000 });
+}
+
+let replayShots = null;
+
+test("the browser edition as an app", { timeout: 240000, concurrency: true }, async (t) => {
+  replayShots = web.ReplayShots(settings);
+  const browser = await web.LaunchChromium(settings);
+  t.after(async () => {
+    await browser.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  });
+  const viewport = { width: 1400, height: 900 };
+
+  await Promise.all([
+    t.test("installable: the manifest, its icons at their sizes, the theme", async (st) => {
+      // The installability check refuses incognito profiles: this one has a profile on disk.
+      const { root } = CopyFolder("installable");
+      const server = await Serve(root);
+      const context = await chromium.launchPersistentContext(path.join(scratch, "profile"),
+                                                             { ...web.ChromiumOptions(), viewport });
+      st.after(async () => {
+        await context.close();
+        await server.stop();
+      });
+      const { page, pageErrors, consoleErrors } = await NewPage(context);
+      await page.goto(server.url);
+      await WaitForActiveWorker(page);
+      const cdp = await context.newCDPSession(page);
+      assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+      const manifest = await cdp.send("Page.getAppManifest");
+      assert.deepEqual(manifest.errors, []);
+      assert.equal(manifest.url, new URL("manifest.webmanifest", server.url).href);
+      const data = JSON.parse(manifest.data);
+      assert.equal(data.name, "芳香族化合物");
+      assert.ok(data.short_name && data.short_name.length <= 12, data.short_name);
+      assert.deepEqual([data.lang, data.background_color, data.theme_color, data.categories],
+                       ["ja", "#000000", "#000000", ["education"]]);
+      assert.ok(["standalone", "fullscreen"].includes(data.display), data.display);
+      // Relative to the folder, wherever it is put.
+      for (const key of ["id", "start_url", "scope"]) {
+        assert.equal(new URL(data[key], manifest.url).href, server.url, key);
+      }
+      assert.equal(await page.getAttribute('meta[name="theme-color"]', "content"), "#000000");
+
+      // Each icon is a PNG of its stated size showing the ring; a maskable one keeps the ring
+      // inside the circle a launcher's mask may leave (80 % of the side).
+      // (The page's own policy lets it fetch nothing: each icon is looked at in a tab of its own.)
+      const iconPage = await context.newPage();
+      const icons = [];
+      for (const icon of data.icons) {
+        const src = new URL(icon.src, manifest.url).href;
+        const response = await iconPage.goto(src);
+        const found = await iconPage.evaluate(async () => {
+          const bitmap = await createImageBitmap(await (await fetch(location.href)).blob());
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const context = canvas.getContext("2d");
+          context.drawImage(bitmap, 0, 0);
+          const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+          let yellow = 0;
+          let reach = 0;
+          for (let y = 0; y < bitmap.height; ++y) {
+            for (let x = 0; x < bitmap.width; ++x) {
+              const i = (y * bitmap.width + x) * 4;
+              if (pixels[i] + pixels[i + 1] + pixels[i + 2] === 0) continue;
+              if (pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] < 80) ++yellow;
+              const dx = Math.max(Math.abs(x - bitmap.width / 2), Math.abs(x + 1 - bitmap.width / 2));
+              const dy = Math.max(Math.abs(y - bitmap.height / 2), Math.abs(y + 1 - bitmap.height / 2));
+              reach = Math.max(reach, Math.hypot(dx, dy));
+            }
+          }
+          return { sizes: `${bitmap.width}x${bitmap.height}`, yellow, reach: reach / bitmap.width };
+        });
+        icons.push({ ...found, src, purpose: icon.purpose, type: response.headers()["content-type"] });
+      }
+      for (const [i, icon] of icons.entries()) {
+        assert.equal(icon.type, "image/png", icon.src);
+        assert.equal(icon.sizes, data.icons[i].sizes, icon.src);
+        assert.ok(icon.yellow > 100, `${icon.src} shows no ring`);
+        if (icon.purpose === "maskable") assert.ok(icon.reach <= 0.4, `${icon.src} reaches ${icon.reach}`);
+      }
+      const sizes = icons.filter((icon) => icon.purpose === "any").map((icon) => icon.sizes);
+      assert.ok(sizes.includes("192x192") && sizes.includes("512x512"), sizes.join(" "));
+      assert.ok(icons.some((icon) => icon.purpose === "maskable"), "a maskable icon");
+      assert.deepEqual([pageErrors, consoleErrors], [[], []]);
+    }),
+
+    t.test("offline: after one visit a reload is served by the worker, also with no network and no server", async (st) => {
+      const { root } = CopyFolder("offline");
+      const server = await Serve(root);
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      const { page, pageErrors, consoleErrors, responses } = await NewPage(context);
+      await page.goto(server.url);
+      await WaitForActiveWorker(page);
+      assert.equal((await WorkerState(page)).controlled, false, "the first visit runs from the network");
+      await page.reload();
+      const state = await WorkerState(page);
+      assert.equal(state.controlled, true);
+      assert.equal(state.caches.length, 1, state.caches.join(", "));
+      assert.match(state.caches[0], new RegExp(` ${server.url}$`));
+
+      await context.setOffline(true);
+      await server.stop();
+      responses.length = 0;
+      await page.reload();
+      await AtTitlePrompt(page, "offline-title");
+      // Everything the reload fetched came from the worker's cache.
+      const fromNetwork = responses.filter((r) => !r.url().startsWith("data:") && !r.fromServiceWorker());
+      assert.deepEqual(fromNetwork.map((r) => r.url()), []);
+      assert.ok(responses.some((r) => r.url() === server.url && r.fromServiceWorker()));
+      // The page's own status: nothing went wrong.
+      assert.equal((await web.Status(page)).error, "");
+      assert.deepEqual([pageErrors, consoleErrors], [[], []]);
+    }),
+
+    t.test("a new version of the folder: found at one visit, shown at the next, the old cache gone", async (st) => {
+      const { root, copy } = CopyFolder("update");
+      const server = await Serve(root);
+      st.after(() => server.stop());
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      const first = await NewPage(context);
+      await first.page.goto(server.url);
+      await WaitForActiveWorker(first.page);
+      const old = (await WorkerState(first.page)).caches;
+      assert.equal(old.length, 1);
+      await first.page.close();
+
+      // The next build: a changed page, and the folder completed again by the build's own step.
+      const mark = "<!-- the next version -->";
+      const index = path.join(copy, "index.html");
+      fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", `${mark}\n</body>`));
+      execFileSync(settings.cmake, [`-DWEB_DIR=${copy}`, `-DICON_DIR=${folder}`, `-DSOURCE_DIR=${settings.source}`,
+                                    `-DPROJECT_VERSION=${settings.version}`, "-P",
+                                    path.join(settings.source, "app_folder.cmake")]);
+      const hasMark = (page) => page.evaluate((m) => document.documentElement.outerHTML.includes(m.slice(4, -3)), mark);
+
+      // The visit that finds it still runs the old version throughout, from the old cache.
+      const second = await NewPage(context);
+      await second.page.goto(server.url);
+      assert.equal(await hasMark(second.page), false);
+      assert.equal(await WaitForWaitingWorker(second.page), true, "the new version installs");
+      const both = (await WorkerState(second.page)).caches;
+      assert.equal(both.length, 2, both.join(", "));
+      assert.ok(both.includes(old[0]));
+      await second.page.close();
+
+      // The next visit runs the new version; only its cache is left.
+      const third = await NewPage(context);
+      await third.page.goto(server.url);
+      assert.equal(await hasMark(third.page), true);
+      const state = await WorkerState(third.page);
+      assert.equal(state.controlled, true);
+      assert.deepEqual(state.caches, both.filter((name) => name !== old[0]));
+      await third.page.waitForFunction(() => AromaticsPage.status.presents > 0);
+      for (const { pageErrors, consoleErrors } of [first, second, third]) {
+        assert.deepEqual([pageErrors, consoleErrors], [[], []]);
+      }
+    }),
+
+    t.test("index.html alone, copied elsewhere and opened from disk", async (st) => {
+      const dir = path.join(scratch, "alone");
+      fs.mkdirSync(dir);
+      fs.copyFileSync(settings.page, path.join(dir, "index.html"));
+      const url = pathToFileURL(path.join(dir, "index.html")).href;
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      const { page, pageErrors, consoleErrors, responses } = await NewPage(context);
+      await page.goto(url);
+      await AtTitlePrompt(page, "alone-title");
+      assert.deepEqual(responses.map((r) => r.url()).filter((u) => !u.startsWith("data:")), [url]);
+      assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+      assert.deepEqual([pageErrors, consoleErrors], [[], []]);
+    }),
+
+    // Servers and storage that do not do their part: the page runs all the same, from the
+    // network, and keeps no cache. What the browser itself reports on the console is expected
+    // (`reported`); no fault is the page's.
+    ...[
+      { name: "a server that sends every file but the page as application/octet-stream",
+        serve: async (root) => {
+          const server = await web.ServeDirectory(path.join(root, "drill"),
+            (name) => name.endsWith(".html") ? "text/html; charset=utf-8" : "application/octet-stream");
+          const origin = `http://127.0.0.1:${server.port}`;
+          return { url: `${origin}/`, origin, stop: () => server.close() };
+        },
+        reported: /unsupported MIME type/ },
+      { name: "a folder with the page alone: no manifest, no worker, no icons",
+        leave: ["manifest.webmanifest", "service-worker.js", "icon-192.png", "icon-512.png", "icon-maskable-512.png"],
+        reported: /status of 404|bad HTTP response code \(404\)/ },
+      { name: "a worker that cannot install: a file is not the one it lists",
+        change: "icon-512.png" },
+      { name: "a storage quota that refuses the cache", quota: 64 * 1024 },
+    ].map((c) => t.test(`bad input: ${c.name}`, async (st) => {
+      const slug = c.name.replace(/[^a-z]+/g, "-").slice(0, 40);
+      const { root, copy } = CopyFolder(slug, c.leave);
+      if (c.change) fs.appendFileSync(path.join(copy, c.change), "\n");
+      const server = await (c.serve || Serve)(root);
+      st.after(() => server.stop());
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      const { page, pageErrors, consoleErrors } = await NewPage(context);
+      if (c.quota) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send("Storage.overrideQuotaForOrigin", { origin: server.origin, quotaSize: c.quota });
+      }
+      await page.goto(server.url);
+      await AtTitlePrompt(page, `bad-${slug}`);
+      if (!c.leave) await WaitForFailedInstall(page);
+      await page.reload();
+      await page.waitForFunction(() => AromaticsPage.status.presents > 0);
+      const state = await WorkerState(page);
+      assert.deepEqual([state.controlled, state.caches], [false, []]);
+      assert.equal((await web.Status(page)).error, "");
+      assert.deepEqual(pageErrors, []);
+      const unexpected = consoleErrors.filter((e) => !(c.reported && c.reported.test(e)));
+      assert.deepEqual(unexpected, []);
+    })),
+  ]);
+});
