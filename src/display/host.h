@@ -6,16 +6,13 @@
 
 #include "display/frame.h"
 #include "display/keyboard.h"
+#include "display/screen_view.h"
 
 namespace aromatics {
 
 struct WallClock {
   int hours = 0, minutes = 0, seconds = 0;
 };
-
-// The exit code of a host's program when the program fails with an error of its own (a state
-// its own flow never reaches), told apart from 0 (it ended) and from the hosts' own failures.
-constexpr int kProgramErrorExitCode = 70;
 
 // Why the machine is waiting; a scripted host may act on key waits.
 enum class WaitReason { kPause, kKeyWait, kClockWait };
@@ -35,6 +32,10 @@ class Host {
   // differs from the frame presented before; the first present names the whole screen. The frame
   // is only valid during the call.
   virtual void Present(const Frame& frame, std::span<const Rect> changed) = 0;
+  // The screen of the machine this host serves, told once when the machine is made and valid
+  // while it lives: for a host that reads the text plane or composes a picture of its own (a
+  // shot at any moment, the text of every present). A host that only shows frames ignores it.
+  virtual void ConnectScreen(const ScreenView& screen) { (void)screen; }
 };
 
 }  // namespace aromatics

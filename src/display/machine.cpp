@@ -3,7 +3,9 @@
 
 namespace aromatics {
 
-Machine::Machine(Host& host) : host_(host), random_(0) {}
+Machine::Machine(Host& host) : host_(host), random_(0) {
+  host_.ConnectScreen(*this);
+}
 
 bool Machine::Step() {
   if (!keyboard_.TrapRequested() || !step_hook_ || serving_trap_) return false;

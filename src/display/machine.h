@@ -16,13 +16,11 @@
 #include "display/frame.h"
 #include "display/host.h"
 #include "display/keyboard.h"
+#include "display/screen_view.h"
+#include "display/text_cell.h"
 
 namespace aromatics {
 
-constexpr int kTextColumns = 80;
-constexpr int kTextRows = 25;
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
 constexpr int kGraphicsPages = 2;
 
 // One Pause turn lasts this long; Pause(n) takes n turns.
@@ -31,28 +29,6 @@ constexpr int64_t kPauseTurnMicros = 150;
 constexpr int64_t kBlinkPeriodMicros = 1'700'000;
 // While the machine waits, a changed screen is shown at most this often.
 constexpr int64_t kPresentIntervalMicros = 16'667;
-
-// Attribute byte bits.
-namespace attr {
-constexpr uint8_t kShown = 0x01, kBlink = 0x02, kReverse = 0x04, kUnderline = 0x08,
-                  kVerticalLine = 0x10;
-constexpr int ColourOf(uint8_t a) {
-  return a >> 5;
-}
-constexpr uint8_t ForColour(int colour) {
-  return static_cast<uint8_t>(colour * 32 + 1);
-}
-}  // namespace attr
-
-// One cell of the text plane. A full-width character fills two cells: the left half and the
-// right half each hold the character, their own half of its glyph and their own attribute.
-struct TextCell {
-  enum class Part : uint8_t { kSingle, kLeftHalf, kRightHalf };
-  char32_t ch = U' ';
-  uint8_t attribute = attr::ForColour(7);
-  Part part = Part::kSingle;
-  std::array<uint8_t, kCellHeight> glyph{};  // 8 pixels per row, bit 7 leftmost
-};
 
 using GraphicsPage = std::array<uint8_t, kScreenWidth * kScreenHeight>;
 
@@ -96,7 +72,7 @@ struct OperationRecord {
   std::array<int, 4> args;  // -1 for an absent SetScreen argument
 };
 
-class Machine {
+class Machine final : public ScreenView {
  public:
   explicit Machine(Host& host);
 
@@ -148,20 +124,22 @@ class Machine {
 
   // Inspection, for hosts and tests.
   Keyboard& keyboard() { return keyboard_; }
-  const TextCell& CellAt(int column, int row) const { return text_[row * kTextColumns + column]; }
+  const TextCell& CellAt(int column, int row) const override {
+    return text_[row * kTextColumns + column];
+  }
   uint8_t PixelAt(int page, int x, int y) const {
     return pages_[page][static_cast<size_t>(y) * kScreenWidth + x];
   }
   const GraphicsPage& Page(int page) const { return pages_[page]; }
-  int ActivePage() const { return active_page_; }
-  int DisplayValue() const { return display_value_; }
+  int ActivePage() const override { return active_page_; }
+  int DisplayValue() const override { return display_value_; }
   // The page on view, or -1 when the display value shows no graphics.
   int ShownPage() const;
-  int TextColor() const { return text_colour_; }
-  int CursorColumn() const { return cursor_column_; }
-  int CursorRow() const { return cursor_row_; }
+  int TextColor() const override { return text_colour_; }
+  int CursorColumn() const override { return cursor_column_; }
+  int CursorRow() const override { return cursor_row_; }
   // Composes the shown page under the text plane at the given moment (for blinking).
-  void ComposeFrame(Frame& frame, int64_t now_micros) const;
+  void ComposeFrame(Frame& frame, int64_t now_micros) const override;
   void SetOperationLog(std::vector<OperationRecord>* log) { op_log_ = log; }
   int PortValue(int port) const { return port == 0x68 ? port68_ : 0; }
 

@@ -187,7 +187,7 @@ TEST_F(CursorEntryTest, HeldKeyCombinations) {
     }
     // Whatever the held keys did on their own is the baseline.
     float before = 0;
-    script.push_back(ScriptAction::Call([&](Machine&) { before = g.s.exercise.KNUM; }));
+    script.push_back(ScriptAction::Call([&] { before = g.s.exercise.KNUM; }));
     for (ScriptAction& a : ScriptAction::Tap(c.key)) script.push_back(std::move(a));
     EXPECT_TRUE(g.RunKeyLoop(std::move(script)));
     const int moved = ((static_cast<int>(g.s.exercise.KNUM - before) % 6) + 6) % 6;

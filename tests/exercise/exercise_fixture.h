@@ -12,6 +12,7 @@
 #include "exercise/exercise.h"
 #include "exercise/exercise_internal.h"
 #include "flow/flow_internal.h"
+#include "host/common/screen_text.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/text_dump.h"
 #include "opening/opening.h"

@@ -17,7 +17,7 @@ TEST(ExerciseGolden, Hint) {
   f.s.exercise.KNUM = 1;
   f.s.exercise.GENTEN = 1;
   f.host.SetScript({ScriptAction::Advance(1'000'000),
-                    ScriptAction::Call([&](Machine& m) { ExpectGolden(m, "exercise-hint"); })});
+                    ScriptAction::Call([&] { ExpectGolden(f.m, "exercise-hint"); })});
   ShowHint(f.s, f.m);
   EXPECT_TRUE(f.host.ScriptDone());
 }
@@ -30,7 +30,7 @@ TEST(ExerciseGolden, WrongAnswer) {
   f.s.exercise.KNUM = 3;
   DrawCursor(f.s, f.m);
   f.host.SetScript({ScriptAction::Advance(1'000'000),
-                    ScriptAction::Call([&](Machine& m) { ExpectGolden(m, "exercise-wrong"); })});
+                    ScriptAction::Call([&] { ExpectGolden(f.m, "exercise-wrong"); })});
   GradeAnswer(f.s, f.m);
   EXPECT_TRUE(f.host.ScriptDone());
 }

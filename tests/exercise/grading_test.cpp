@@ -148,7 +148,7 @@ TEST_F(GradeAnswerTest, WrongAnswerShowsTheRedMessageThenClearsItAndCostsNothing
   std::string shown;
   int attribute = 0;
   // Look at the message while the long pause runs.
-  f.host.SetScript({ScriptAction::Advance(100'000), ScriptAction::Call([&](Machine&) {
+  f.host.SetScript({ScriptAction::Advance(100'000), ScriptAction::Call([&] {
                       shown = f.Cells(29, 23, 22);
                       attribute = f.Attribute(29, 23);
                     })});
@@ -178,7 +178,7 @@ TEST_F(GradeAnswerTest, CorrectAnswerShowsTheGreenAndTheYellowRingInTurnForAThou
   f.host.SetScript({});
   for (int i = 0; i < 300; ++i) {
     f.host.Append(ScriptAction::Advance(i == 0 ? 10 : kSample));
-    f.host.Append(ScriptAction::Call([&](Machine&) {
+    f.host.Append(ScriptAction::Call([&] {
       const bool green = f.Pixel(214, 155) == 4, yellow = f.Pixel(174, 144) == 6;
       seen += green == yellow ? '?' : green ? 'G' : 'Y';
     }));
@@ -226,7 +226,7 @@ TEST_F(GradeAnswerTest, CelebrationPastesB2ThenB1AndLeavesTheYellowRing) {
   f.host.SetScript({});
   for (int i = 0; i < 19; ++i) {
     f.host.Append(ScriptAction::Advance(i == 0 ? 10 : 1000 * kPauseTurnMicros));
-    f.host.Append(ScriptAction::Call([&](Machine&) {
+    f.host.Append(ScriptAction::Call([&] {
       seen.push_back({f.Pixel(174, 144), f.Pixel(214, 155), f.Pixel(174, 140), f.Pixel(3, 260)});
     }));
   }
@@ -257,7 +257,7 @@ TEST_F(GradeAnswerTest, CorrectAnswerMessageAndStoredArrangementAfterARotatedAns
   Enter({0, 0, 0, 1, 1, 0});
   std::string message;
   int attribute = 0;
-  f.host.SetScript({ScriptAction::Advance(10), ScriptAction::Call([&](Machine&) {
+  f.host.SetScript({ScriptAction::Advance(10), ScriptAction::Call([&] {
                       message = f.Cells(24, 23, 32);
                       attribute = f.Attribute(24, 23);
                     })});

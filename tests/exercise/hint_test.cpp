@@ -29,7 +29,7 @@ struct Showing {
 // Shows one hint and looks at the screen one second into it.
 Showing HintOnce(ExerciseFixture& f) {
   Showing seen;
-  f.host.SetScript({ScriptAction::Advance(1'000'000), ScriptAction::Call([&](Machine&) {
+  f.host.SetScript({ScriptAction::Advance(1'000'000), ScriptAction::Call([&] {
                       seen.message = f.Cells(23, 23, 34);
                       for (int c = 22; c <= 57; ++c)
                         seen.message_attributes.push_back(f.Attribute(c, 23));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/machine.h"
+#include "host/common/screen_text.h"
 #include "host/headless/png_io.h"
 #include "host/headless/text_dump.h"
 #include "host/temp_dir.h"

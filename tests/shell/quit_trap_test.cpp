@@ -2,10 +2,16 @@
 // keeps the interrupted routine's values, and Y ends the program with exit code 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/common/guarded_main.h"
 #include "shell/program.h"
 #include "shell/shell_internal.h"
 #include "state/idioms.h"
 #include "support/scenario.h"
+#include "support/terminal_host.h"
 
 namespace aromatics {
 namespace {
@@ -199,6 +205,22 @@ TEST(QuitTrap, RealProgramEndsOnF1ThenY) {
   Scenario s;
   s.AdvanceMs(50).Press(K::F1).Release(K::F1).Wait().Tap(K::Y);
   EXPECT_EQ(s.Run(), 0);
+
+  // The same on a terminal that shows only the text plane, run as its main() would run it.
+  testing::TerminalHost terminal({K::F1, K::Y});
+  Machine machine(terminal);
+  std::string error;
+  EXPECT_EQ(RunGuarded([&] { return RunProgram(machine); }, error), kExitEnded);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(terminal.KeysTyped(), 2u);
+  ASSERT_FALSE(terminal.planes.empty());
+  const auto asked = std::find_if(terminal.planes.begin(), terminal.planes.end(),
+                                  [](const std::vector<std::string>& plane) {
+                                    return plane[23].find(kQuestion) != std::string::npos;
+                                  });
+  EXPECT_NE(asked, terminal.planes.end()) << "no present showed the quit question";
+  // The default screen the program leaves behind: every row blank.
+  for (const std::string& row : terminal.planes.back()) EXPECT_EQ(row, std::string(80, ' '));
 }
 
 TEST(Shell, RestartRunsStartUpAgainWithAFreshState) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/common/screen_text.h"
 #include "host/headless/key_script.h"
 #include "host/headless/png_io.h"
 #include "shell/program.h"
@@ -19,7 +20,6 @@
 namespace aromatics {
 
 Scenario::Scenario() {
-  host.AttachMachine(&machine);
   host.KeepShots(true);
   machine.SetOperationLog(&ops);
 }
@@ -75,7 +75,7 @@ Scenario& Scenario::Clock(int hours, int minutes, int seconds) {
 }
 
 Scenario& Scenario::Call(std::function<void(Machine&)> fn) {
-  host.Append(ScriptAction::Call(std::move(fn)));
+  host.Append(ScriptAction::Call([this, fn = std::move(fn)] { fn(machine); }));
   return *this;
 }
 

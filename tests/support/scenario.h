@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/machine.h"
+#include "host/common/screen_text.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/text_dump.h"
 

@@ -46,7 +46,6 @@ bool OpeningFrame(aromatics::Frame& frame) {
   using aromatics::ScriptAction;
   aromatics::HeadlessHost host;
   aromatics::Machine machine(host);
-  host.AttachMachine(&machine);
   host.KeepShots(true);
   host.SetScript({ScriptAction::AdvanceTo(kRingShownMicros), ScriptAction::Shot("ring"),
                   ScriptAction::Close()});

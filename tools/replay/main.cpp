@@ -1,10 +1,9 @@
 // aromatics-replay SCRIPT OUTDIR: runs the program headless from a key script, writing its shots.
-#include <getopt.h>
-
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "host/common/command_line_reader.h"
+#include "host/common/guarded_main.h"
 #include "host/headless/key_script.h"
 #include "host/headless/replay.h"
 #include "host/messages/message_text.h"
@@ -25,65 +24,54 @@ constexpr char kHelp[] =
     "the script expects, 2 when the script or the command line is wrong or OUTDIR cannot\n"
     "be written, 70 when the program itself failed with an error.\n";
 
-enum : int { kHelpOption = 256, kVersionOption };
+constexpr char kProgram[] = "aromatics-replay";
+
+enum : int { kHelpOption, kVersionOption };
+
+constexpr aromatics::OptionSpec kOptions[] = {
+    {"help", 'h', nullptr, kHelpOption},
+    {"version", 0, nullptr, kVersionOption},
+};
 
 // One line naming what is wrong with the command line, on stderr; exit code 2.
 int Usage(const std::string& what) {
-  std::fprintf(stderr, "aromatics-replay: %s; see 'aromatics-replay --help'\n", what.c_str());
-  return 2;
+  std::fprintf(stderr, "%s\n", aromatics::UsageLine(kProgram, what).c_str());
+  return aromatics::kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  static constexpr option kOptions[] = {
-      {"help", no_argument, nullptr, kHelpOption},
-      {"version", no_argument, nullptr, kVersionOption},
-      {nullptr, 0, nullptr, 0},
-  };
+  const aromatics::ReadCommandLine line = aromatics::ReadArguments(argc, argv, kOptions);
+  if (!line.error.empty()) return Usage(line.error);
   bool help = false, version = false;
-  opterr = 0;
-  int c;
-  while ((c = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
-    if (c == 'h' || c == kHelpOption) {
-      help = true;
-    } else if (c == kVersionOption) {
-      version = true;
-    } else if (optopt >= kHelpOption) {
-      const char* arg = argv[optind - 1];
-      return Usage("option " +
-                   aromatics::QuoteForMessage(std::string(arg, std::strcspn(arg, "="))) +
-                   " takes no value");
-    } else if (optopt != 0) {
-      return Usage("unknown option " +
-                   aromatics::QuoteForMessage("-" + std::string(1, static_cast<char>(optopt))));
-    } else {
-      return Usage("unknown option " + aromatics::QuoteForMessage(argv[optind - 1]));
-    }
+  for (const aromatics::ReadOption& option : line.options) {
+    help = help || option.id == kHelpOption;
+    version = version || option.id == kVersionOption;
   }
   if (help) {
     std::fputs(kHelp, stdout);
-    return 0;
+    return aromatics::kExitEnded;
   }
   if (version) {
     std::fputs("aromatics-replay " AROMATICS_VERSION "\n", stdout);
-    return 0;
+    return aromatics::kExitEnded;
   }
-  if (argc - optind != 2) return Usage("expected SCRIPT and OUTDIR");
+  if (line.operands.size() != 2) return Usage("expected SCRIPT and OUTDIR");
 
-  const std::string script_path = argv[optind];
-  const std::string out_dir = argv[optind + 1];
+  const std::string& script_path = line.operands[0];
+  const std::string& out_dir = line.operands[1];
   std::string text, error;
   if (!aromatics::ReadKeyScriptFile(script_path, text, error)) {
     std::fprintf(stderr, "aromatics-replay: %s\n", error.c_str());
-    return 2;
+    return aromatics::kExitUsage;
   }
   std::optional<aromatics::KeyScript> script = aromatics::ParseKeyScript(text, error);
   std::string().swap(text);  // the parsed steps are all the run needs
   if (!script) {
     std::fprintf(stderr, "aromatics-replay: %s: %s\n",
                  aromatics::EscapeForMessage(script_path).c_str(), error.c_str());
-    return 2;
+    return aromatics::kExitUsage;
   }
   const aromatics::ReplayOutcome outcome = aromatics::RunReplay(
       std::move(*script), out_dir, [](aromatics::Machine& m) { return aromatics::RunProgram(m); });

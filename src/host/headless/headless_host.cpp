@@ -60,9 +60,9 @@ const Shot* HeadlessHost::FindShot(const std::string& name) const {
   return nullptr;
 }
 
-Machine& HeadlessHost::RequireMachine() {
-  if (machine_ == nullptr) throw std::logic_error("HeadlessHost: no machine attached");
-  return *machine_;
+const ScreenView& HeadlessHost::RequireScreen() const {
+  if (screen_ == nullptr) throw std::logic_error("HeadlessHost: no machine runs on it");
+  return *screen_;
 }
 
 void HeadlessHost::NoteProgress() {
@@ -107,7 +107,7 @@ void HeadlessHost::RunImmediateActions() {
         TakeShot(a.Name());
         break;
       case ScriptAction::Kind::kCall:
-        if (a.payload && a.payload->call) a.payload->call(RequireMachine());
+        if (a.payload && a.payload->call) a.payload->call();
         break;
       case ScriptAction::Kind::kClose:
         closed_ = true;
@@ -128,13 +128,12 @@ void HeadlessHost::RunImmediateActions() {
 }
 
 void HeadlessHost::TakeShot(const std::string& name) {
-  Machine& m = RequireMachine();
+  const ScreenView& screen = RequireScreen();
   Shot& shot = keep_shots_ ? shots_.emplace_back() : scratch_;
   shot.name = name;
   shot.at_micros = now_;
-  m.ComposeFrame(shot.frame, now_);
-  shot.text = TextDump(m);
-  ++shots_taken_;
+  screen.ComposeFrame(shot.frame, now_);
+  shot.text = TextDump(screen);
   if (!shot_dir_.empty()) {
     const std::string base = shot_dir_ + "/" + name;
     std::string error;

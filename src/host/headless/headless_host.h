@@ -11,7 +11,6 @@
 
 #include "display/frame.h"
 #include "display/host.h"
-#include "display/machine.h"
 #include "host/headless/script_action.h"
 
 namespace aromatics {
@@ -55,8 +54,6 @@ class HeadlessHost : public Host {
 
   HeadlessHost() = default;
 
-  // The machine that shots and calls work on.
-  void AttachMachine(Machine* machine) { machine_ = machine; }
   void SetScript(std::vector<ScriptAction> script);
   // The same, taking the steps over without a copy.
   void TakeScript(std::deque<ScriptAction>&& script) { script_ = std::move(script); }
@@ -76,6 +73,8 @@ class HeadlessHost : public Host {
   WallClock WallClockNow() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   void Present(const Frame& frame, std::span<const Rect> changed) override;
+  // The screen that shots are taken of.
+  void ConnectScreen(const ScreenView& screen) override { screen_ = &screen; }
 
   int64_t presents() const { return presents_; }
   int64_t key_waits() const { return key_waits_; }
@@ -88,16 +87,15 @@ class HeadlessHost : public Host {
   // The shots taken so far, in order, when they are kept.
   const std::vector<Shot>& shots() const { return shots_; }
   const Shot* FindShot(const std::string& name) const;
-  int64_t shots_taken() const { return shots_taken_; }
 
  private:
   void RunImmediateActions();
   void TakeShot(const std::string& name);
   void MoveClockTo(int64_t t);
   void NoteProgress();
-  Machine& RequireMachine();
+  const ScreenView& RequireScreen() const;
 
-  Machine* machine_ = nullptr;
+  const ScreenView* screen_ = nullptr;
   std::deque<ScriptAction> script_;
   struct PendingKey {
     ScriptAction::Kind kind;
@@ -120,7 +118,6 @@ class HeadlessHost : public Host {
   int64_t key_events_ = 0;
   std::string shot_dir_;
   bool keep_shots_ = false;
-  int64_t shots_taken_ = 0;
   std::vector<Shot> shots_;
   Shot scratch_;  // the shot being taken when shots are not kept
 };

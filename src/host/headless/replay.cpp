@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/common/guarded_main.h"
 #include "host/messages/message_text.h"
 
 namespace aromatics {
@@ -18,20 +19,20 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
     outcome.exit_code = program(machine);
   } catch (const ScriptExhausted& e) {
     if (e.cause == ScriptExhausted::Cause::kScriptDone && !script.expected_exit) return outcome;
-    outcome.status = 1;
+    outcome.status = kExitFailed;
     outcome.message = e.Describe();
     if (script.expected_exit) {
       outcome.message += " (expected exit code " + std::to_string(*script.expected_exit) + ")";
     }
     return outcome;
   } catch (const ShotWriteError& e) {
-    outcome.status = 2;
+    outcome.status = kExitUsage;
     outcome.message = EscapeForMessage(e.what());  // the output path may hold anything
     return outcome;
   } catch (const std::exception& e) {
     // A fault of the program itself, told apart from a replay that could not be carried out.
     outcome.status = kProgramErrorExitCode;
-    outcome.message = std::string("program error: ") + e.what();
+    outcome.message = ProgramErrorMessage(e);
     return outcome;
   }
 
@@ -39,11 +40,11 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
       "the program ended with exit code " + std::to_string(*outcome.exit_code);
   if (script.expected_exit) {
     if (*outcome.exit_code != *script.expected_exit) {
-      outcome.status = 1;
+      outcome.status = kExitFailed;
       outcome.message = ended + ", expected " + std::to_string(*script.expected_exit);
     }
   } else if (!host.ScriptDone()) {
-    outcome.status = 1;
+    outcome.status = kExitFailed;
     outcome.message = ended + " with " + std::to_string(host.StepsLeft()) + " script steps left";
   }
   return outcome;
@@ -58,7 +59,7 @@ ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
     std::filesystem::create_directories(out_dir, ec);
     if (ec || !std::filesystem::is_directory(out_dir)) {
       ReplayOutcome outcome;
-      outcome.status = 2;
+      outcome.status = kExitUsage;
       outcome.message = "cannot create " + EscapeForMessage(out_dir) + ": " +
                         (ec ? ec.message() : "not a directory");
       return outcome;
@@ -67,7 +68,6 @@ ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
 
   HeadlessHost host;
   Machine machine(host);
-  host.AttachMachine(&machine);
   host.SetShotDirectory(out_dir);
   // Written shots are forgotten, so that a script of any length runs in the same memory.
   host.KeepShots(out_dir.empty());

@@ -11,7 +11,6 @@
 
 #include "display/host.h"
 #include "display/keyboard.h"
-#include "display/machine.h"
 
 namespace aromatics {
 
@@ -36,7 +35,7 @@ struct ScriptAction {
   // script stay small.
   struct Payload {
     std::string name;
-    std::function<void(Machine&)> call;
+    std::function<void()> call;
   };
 
   Kind kind = Kind::kWaitKeyWait;
@@ -80,7 +79,7 @@ struct ScriptAction {
     a.payload = std::make_shared<const Payload>(Payload{std::move(shot_name), {}});
     return a;
   }
-  static ScriptAction Call(std::function<void(Machine&)> fn) {
+  static ScriptAction Call(std::function<void()> fn) {
     ScriptAction a = Of(Kind::kCall);
     a.payload = std::make_shared<const Payload>(Payload{{}, std::move(fn)});
     return a;

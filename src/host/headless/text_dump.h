@@ -3,17 +3,14 @@
 
 #include <string>
 
-#include "display/machine.h"
+#include "display/screen_view.h"
 
 namespace aromatics {
 
 // The text plane as text: 25 lines of characters, the line "attributes", 25 lines of attribute
 // bytes in hexadecimal, and a last line with the cursor, colour and page state (see
-// docs/key-script.md for the exact layout).
-std::string TextDump(const Machine& m);
-// The characters of `count` cells of a row from a column, as UTF-8: a full-width character once
-// for its two cells. The text lines of TextDump are CellsText(0, row, 80).
-std::string CellsText(const Machine& m, int column, int row, int count);
+// docs/key-script.md for the exact layout). The lines of characters are CellsText of each row.
+std::string TextDump(const ScreenView& screen);
 
 // Writes the text to a file; false (with `error` set to "cannot write PATH: reason") on failure.
 bool WriteTextFile(const std::string& path, const std::string& text, std::string* error);

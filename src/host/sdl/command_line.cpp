@@ -1,65 +1,47 @@
-// The desktop program's options, read with getopt_long, and its help and version texts.
+// The desktop program's options, its help and its version texts.
 #include "host/sdl/command_line.h"
 
-#include <getopt.h>
-
-#include <cstring>
-
+#include "host/common/command_line_reader.h"
 #include "host/messages/message_text.h"
 
 namespace aromatics {
 namespace {
 
-constexpr char kSeeHelp[] = "; see 'aromatics --help'";
+constexpr char kProgram[] = "aromatics";
 
-// Values above any character, so that a long option cannot be confused with a short one.
-enum : int { kHelp = 256, kVersion, kFullScreen, kScale };
+enum : int { kHelp, kVersion, kFullScreen, kScale };
 
-constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"fullscreen", no_argument, nullptr, kFullScreen},
-    {"scale", required_argument, nullptr, kScale},
-    {nullptr, 0, nullptr, 0},
+constexpr OptionSpec kOptions[] = {
+    {"help", 'h', nullptr, kHelp},
+    {"version", 0, nullptr, kVersion},
+    {"fullscreen", 0, nullptr, kFullScreen},
+    {"scale", 0, "a number", kScale},
 };
 
 // A whole number from kMinScale to kMaxScale written with digits only, or 0.
-int ScaleValue(const char* text) {
-  const size_t length = std::strlen(text);
-  if (length == 0 || length > 2) return 0;
+int ScaleValue(const std::string& text) {
+  if (text.empty() || text.size() > 2) return 0;
   int value = 0;
-  for (size_t i = 0; i < length; ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    value = value * 10 + (text[i] - '0');
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return 0;
+    value = value * 10 + (digit - '0');
   }
   return value >= kMinScale && value <= kMaxScale ? value : 0;
-}
-
-// The option word as written, without any "=value".
-std::string OptionName(const char* arg) {
-  const char* equals = std::strchr(arg, '=');
-  return equals ? std::string(arg, equals) : std::string(arg);
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
+  const ReadCommandLine read =
+      ReadArguments(argc, argv, kOptions, [](const ReadOption& option) -> std::string {
+        if (option.id != kScale || ScaleValue(option.value) != 0) return "";
+        return "--scale " + QuoteForMessage(option.value) + " is not a whole number from " +
+               std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
+      });
   CommandLine line;
   bool help = false, version = false;
-  auto fail = [&line](std::string message) {
-    if (line.action == CommandLine::Action::kError) return;  // the first error is the one told
-    line.action = CommandLine::Action::kError;
-    line.error = "aromatics: " + std::move(message) + kSeeHelp;
-  };
-
-  optind = 0;  // glibc: start afresh
-  opterr = 0;  // every message is this program's own
-  int c;
-  while ((c = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1) {
-    // The argument just read (getopt_long has moved past it).
-    const char* arg = argv[optind - 1];
-    switch (c) {
-      case 'h':
+  for (const ReadOption& option : read.options) {
+    switch (option.id) {
       case kHelp:
         help = true;
         break;
@@ -70,36 +52,21 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         line.full_screen = true;
         break;
       case kScale:
-        line.scale = ScaleValue(optarg);
-        if (line.scale == 0) {
-          fail("--scale " + QuoteForMessage(optarg) + " is not a whole number from " +
-               std::to_string(kMinScale) + " to " + std::to_string(kMaxScale));
-        }
-        break;
-      case ':':
-        fail("option " + QuoteForMessage(OptionName(arg)) + " needs a number");
-        break;
-      default:  // '?'
-        if (optopt >= kHelp) {
-          fail("option " + QuoteForMessage(OptionName(arg)) + " takes no value");
-        } else if (optopt != 0) {
-          std::string option = "-";
-          option += static_cast<char>(optopt);
-          fail("unknown option " + QuoteForMessage(option));
-        } else {
-          fail("unknown option " + QuoteForMessage(arg));
-        }
+        line.scale = ScaleValue(option.value);
         break;
     }
   }
-  if (optind < argc) fail("unexpected argument " + QuoteForMessage(argv[optind]));
-
-  if (line.action != CommandLine::Action::kError) {
-    if (help) {
-      line.action = CommandLine::Action::kHelp;
-    } else if (version) {
-      line.action = CommandLine::Action::kVersion;
-    }
+  std::string error = read.error;
+  if (error.empty() && !read.operands.empty()) {
+    error = "unexpected argument " + QuoteForMessage(read.operands.front());
+  }
+  if (!error.empty()) {
+    line.action = CommandLine::Action::kError;
+    line.error = UsageLine(kProgram, error);
+  } else if (help) {
+    line.action = CommandLine::Action::kHelp;
+  } else if (version) {
+    line.action = CommandLine::Action::kVersion;
   }
   return line;
 }

@@ -17,7 +17,7 @@ struct CommandLine {
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 8;
 
-// Reads the options with getopt_long (which it resets first, so it may be called again).
+// Reads the options (ReadArguments: it may be called again).
 // Every argument is read before anything is decided: a bad one anywhere gives kError, even
 // after --help.
 CommandLine ParseCommandLine(int argc, char** argv);

@@ -2,8 +2,8 @@
 #include "host/sdl/sdl_host.h"
 
 #include <chrono>
-#include <ctime>
 
+#include "host/common/wall_clock.h"
 #include "host/sdl/sdl_host_internal.h"
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
@@ -95,10 +95,7 @@ int64_t SdlHost::NowMicros() {
 }
 
 WallClock SdlHost::WallClockNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec};
+  return LocalWallClock();
 }
 
 uint32_t SdlHost::WindowId() const {

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
+#include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
 
 // The page's side (src/host/web/page.html keeps `AromaticsPage`): a queue of key events, a sleep
@@ -100,10 +100,7 @@ int64_t WebHost::NowMicros() {
 }
 
 WallClock WebHost::WallClockNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec};
+  return LocalWallClock();
 }
 
 void WebHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
