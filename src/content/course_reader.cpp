@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/content_internal.h"
+#include "display/text.h"
 
 namespace aromatics {
 namespace {
@@ -51,39 +52,6 @@ void SplitLine(std::string_view line, std::vector<std::string>& items) {
   }
 }
 
-// The value of a number item: a decimal integer, or hexadecimal after "&H". Anything that
-// is not a number reads as 0.
-float ItemValue(std::string_view item) {
-  item = TrimBlanks(item);
-  bool negative = false;
-  if (!item.empty() && (item.front() == '-' || item.front() == '+')) {
-    negative = item.front() == '-';
-    item.remove_prefix(1);
-  }
-  double value = 0;
-  if (item.size() >= 2 && item[0] == '&' && (item[1] == 'H' || item[1] == 'h')) {
-    for (char c : item.substr(2)) {
-      int digit;
-      if (c >= '0' && c <= '9') {
-        digit = c - '0';
-      } else if (c >= 'A' && c <= 'F') {
-        digit = c - 'A' + 10;
-      } else if (c >= 'a' && c <= 'f') {
-        digit = c - 'a' + 10;
-      } else {
-        break;
-      }
-      value = value * 16 + digit;
-    }
-  } else {
-    for (char c : item) {
-      if (c < '0' || c > '9') break;
-      value = value * 10 + (c - '0');
-    }
-  }
-  return static_cast<float>(negative ? -value : value);
-}
-
 ParsedCourse Parse() {
   ParsedCourse course;
   for (std::string_view line : CourseLines()) SplitLine(line, course.items);
@@ -92,7 +60,7 @@ ParsedCourse Parse() {
   size_t pos = kFrontItems < end ? kFrontItems : end;
   auto skip_block = [&] {
     if (pos >= end) return;
-    const float count = ItemValue(course.items[pos]);
+    const float count = TextValue(course.items[pos]);
     ++pos;
     const size_t lines = count > 0 ? static_cast<size_t>(count) : 0;
     pos = lines < end - pos ? pos + lines : end;
@@ -116,7 +84,7 @@ const ParsedCourse& Course() {
 float CourseReader::ReadNumber() {
   const auto& items = Course().items;
   if (position_ >= items.size()) return 0;
-  return ItemValue(items[position_++]);
+  return TextValue(items[position_++]);
 }
 
 std::string CourseReader::ReadText() {

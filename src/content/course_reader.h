@@ -14,12 +14,10 @@ class CourseReader {
   // `position` is the index of the next item: 0 for the first title code.
   explicit CourseReader(size_t& position) : position_(position) {}
 
-  // The next item as a number (decimal, or hexadecimal after "&H").
+  // The next item as a number, read as TextValue reads a text (hexadecimal after "&H").
   float ReadNumber();
   // The next item as a text.
   std::string ReadText();
-  // Back to the first item, the first title code.
-  void Rewind() { position_ = 0; }
   // Straight to the first item (the text-line count) of explanation record n, 1..20.
   void SeekRecord(int n);
   // Index of the next item; ItemCount() when everything has been read.

@@ -152,8 +152,9 @@ void Machine::PlotPixel(float x, float y, float colour) {
 
 void Machine::WritePort(int port, int value) {
   Step();
-  // Port 0x68 sets mode flip-flop value / 2 to value % 2; 8 selects all 400 graphics lines.
-  if (port == 0x68) port68_ = value & 0xFF;
+  // Port 0x68 sets mode flip-flop value / 2 to value % 2; 8 selects all 400 graphics lines,
+  // which this screen always shows. The write has no other effect.
+  Log(OperationRecord::Kind::kWritePort, {port, value & 0xFF, 0, 0});
 }
 
 }  // namespace aromatics

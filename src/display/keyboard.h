@@ -70,7 +70,6 @@ class Keyboard {
   // The oldest waiting character as a one-character UTF-8 text, or the empty text.
   std::string TakeChar();
   size_t QueuedChars() const { return queue_.size(); }
-  void ClearQueue() { queue_.clear(); }
 
   // Once armed, f·1 (with or without SHIFT) never enters the queue: it empties it and
   // raises the trap request instead, which is taken once however often it was pressed.

@@ -67,7 +67,15 @@ struct TerminateRequest {};
 
 // What the machine did, for tests that check the order of screen switches and pauses.
 struct OperationRecord {
-  enum class Kind { kSetScreen, kPause, kClearScreen, kPasteImage, kCaptureImage, kDrawKanji };
+  enum class Kind {
+    kSetScreen,
+    kPause,
+    kClearScreen,
+    kPasteImage,
+    kCaptureImage,
+    kDrawKanji,
+    kWritePort,
+  };
   Kind kind;
   std::array<int, 4> args;  // -1 for an absent SetScreen argument
 };
@@ -141,7 +149,6 @@ class Machine final : public ScreenView {
   // Composes the shown page under the text plane at the given moment (for blinking).
   void ComposeFrame(Frame& frame, int64_t now_micros) const override;
   void SetOperationLog(std::vector<OperationRecord>* log) { op_log_ = log; }
-  int PortValue(int port) const { return port == 0x68 ? port68_ : 0; }
 
  private:
   void Log(OperationRecord::Kind kind, std::array<int, 4> args);
@@ -186,7 +193,6 @@ class Machine final : public ScreenView {
   int display_value_ = 1;
   int viewport_x1_ = 0, viewport_y1_ = 0, viewport_x2_ = kScreenWidth - 1,
       viewport_y2_ = kScreenHeight - 1;
-  int port68_ = 0;
 
   std::mt19937 random_;
 

@@ -79,12 +79,6 @@ bool IsHalfWidth(char32_t cp) {
   return cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F);
 }
 
-int TextColumns(std::string_view text) {
-  int columns = 0;
-  for (char32_t cp : DecodeUtf8(text)) columns += IsHalfWidth(cp) ? 1 : 2;
-  return columns;
-}
-
 namespace {
 
 // Full-width katakana for the half-width kana U+FF61..U+FF9F, in order.

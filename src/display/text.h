@@ -13,8 +13,6 @@ std::string EncodeUtf8(char32_t cp);
 
 // True for U+0020..U+007E and the half-width katakana U+FF61..U+FF9F.
 bool IsHalfWidth(char32_t cp);
-// Width of a text in columns.
-int TextColumns(std::string_view text);
 
 // Each half-width character becomes its full-width counterpart; full-width ones stay.
 std::string ToFullWidth(std::string_view text);

@@ -48,11 +48,19 @@ void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place
   HighlightCells(highlight, m, place.width, kMessageRow, first, place.hi, place.lo);
 }
 
+float AnswerPosition(const std::string& key, std::string_view set) {
+  const int n = CharCount(set);
+  for (int i = 1; i <= n; ++i) {
+    if (CharAt(set, i) == key) return static_cast<float>(i);
+  }
+  return 0;
+}
+
 bool IsYesKey(const std::string& key) {
-  return key == "Y" || key == "y" || key == "ﾝ";
+  return AnswerPosition(key, kYesKeys) > 0;
 }
 bool IsNoKey(const std::string& key) {
-  return key == "N" || key == "n" || key == "ﾐ";
+  return AnswerPosition(key, kNoKeys) > 0;
 }
 
 namespace held {

@@ -37,7 +37,11 @@ struct MessagePlace {
 void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place,
                  std::initializer_list<std::string_view> text);
 
-// Answer sets of the yes/no questions (the Y and N keys with and without the カナ lock).
+// Answer sets of the yes/no questions: the Y and N keys with and without SHIFT or the カナ lock.
+constexpr std::string_view kYesKeys = "Yyﾝ";
+constexpr std::string_view kNoKeys = "Nnﾐ";
+// Position of a key text in an answer set (1 for its first character), 0 when absent.
+float AnswerPosition(const std::string& key, std::string_view set);
 bool IsYesKey(const std::string& key);
 bool IsNoKey(const std::string& key);
 

@@ -11,6 +11,7 @@
 #include "display/font.h"
 #include "display/text.h"
 #include "support/course_fixture.h"
+#include "support/text_columns.h"
 
 namespace aromatics {
 namespace {

@@ -23,13 +23,14 @@ TEST(CourseReader, FreshReaderGivesTitleCodesThenIntroduction) {
   EXPECT_EQ(reader.ReadText(), "水素");
 }
 
-TEST(CourseReader, RewindReadsTheTitleCodesAgain) {
+TEST(CourseReader, ReadsFromThePositionKeptOutsideIt) {
   size_t position = 0;
   CourseReader reader(position);
   reader.SeekRecord(12);
   reader.ReadNumber();
-  reader.Rewind();
-  EXPECT_EQ(reader.Position(), 0u);
+  EXPECT_EQ(position, reader.Position());
+  // A fresh state's position, 0, is the first title code again.
+  position = 0;
   EXPECT_EQ(reader.ReadNumber(), 19239);
 }
 

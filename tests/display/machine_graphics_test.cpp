@@ -203,8 +203,13 @@ TEST(MachineGraphicsKanji, OpaqueFillsThe16By16SquareAndGlyphOnlyLeavesItsBackgr
 }
 
 TEST_F(MachineGraphics, PortWriteSelectsAllFourHundredLines) {
+  std::vector<OperationRecord> log;
+  m.SetOperationLog(&log);
   m.WritePort(0x68, 8);
-  EXPECT_EQ(m.PortValue(0x68), 8);
+  m.SetOperationLog(nullptr);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].kind, OperationRecord::Kind::kWritePort);
+  EXPECT_EQ(log[0].args, (std::array<int, 4>{0x68, 8, 0, 0}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_columns.h"
+
 namespace aromatics {
 namespace {
 

@@ -9,6 +9,7 @@
 #include "exercise/exercise.h"
 #include "exercise_fixture.h"
 #include "golden.h"
+#include "support/text_columns.h"
 
 namespace aromatics::testing {
 namespace {

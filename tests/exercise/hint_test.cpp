@@ -8,6 +8,7 @@
 #include "exercise/exercise.h"
 #include "exercise/exercise_internal.h"
 #include "exercise_fixture.h"
+#include "support/text_columns.h"
 
 namespace aromatics::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "flow/flow_fixture.h"
 #include "shell/program.h"
 #include "shell/shell_internal.h"
+#include "support/text_columns.h"
 
 namespace aromatics::testing {
 namespace {

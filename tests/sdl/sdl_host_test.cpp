@@ -19,7 +19,7 @@ class SdlHostTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(host_.Open(error)) << error;
     host_.PumpInput(keyboard_);  // the window's own start-up events
-    keyboard_.ClearQueue();
+    Queued();
   }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_TIMER); }
 

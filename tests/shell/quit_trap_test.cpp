@@ -259,7 +259,11 @@ TEST(Shell, StartUpLeavesBothPagesAndTheTextPlaneBlankWithPageOneActive) {
       EXPECT_EQ(mm.ActivePage(), 1);
       EXPECT_EQ(mm.DisplayValue(), 0);
       EXPECT_EQ(mm.TextColor(), 7);
-      EXPECT_EQ(mm.PortValue(0x68), 8);
+      // All 400 graphics lines selected, once for each page.
+      const auto lines_selected = std::count_if(s.ops.begin(), s.ops.end(), [](const auto& r) {
+        return r.kind == OperationRecord::Kind::kWritePort && r.args[0] == 0x68 && r.args[1] == 8;
+      });
+      EXPECT_EQ(lines_selected, 2);
       for (int page = 0; page < 2; ++page) {
         for (uint8_t p : mm.Page(page)) ASSERT_EQ(p, 0);
       }

@@ -73,6 +73,11 @@ TEST(YesNoKeys, AnswerSets) {
     EXPECT_FALSE(IsYesKey(k)) << k;
     EXPECT_FALSE(IsNoKey(k)) << k;
   }
+  // The quit question keeps where in its set the answer stands.
+  EXPECT_EQ(AnswerPosition("Y", kYesKeys), 1);
+  EXPECT_EQ(AnswerPosition("ﾝ", kYesKeys), 3);
+  EXPECT_EQ(AnswerPosition("n", kNoKeys), 2);
+  EXPECT_EQ(AnswerPosition("n", kYesKeys), 0);
 }
 
 TEST(MessageLine, ClearMessageLineTouchesColumnsZeroToSixtyNineOnly) {
