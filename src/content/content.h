@@ -6,13 +6,19 @@
 
 namespace aromatics {
 
-// Sets MMAX, IMON, TOKUTEN and reads the substituent and compound tables from the read position.
+// Sets MMAX (the course's compounds), IMON, TOKUTEN and reads the substituent and compound tables
+// from the read position.
 void LoadCourseTables(State& s, Machine& m);
-// Moves the read position to record MNO and reads BLEN, BUN, KAZ, KOTOBA.
+// Moves the read position to the record and reads BLEN, BUN, KAZ, KOTOBA; a record the course
+// does not have changes nothing.
 void ReadExplanationRecord(State& s, int record);
-// A reader over the program's read position.
+// The course the program reads: the built-in one unless the state names another.
+inline const Course& CourseOf(const State& s) {
+  return s.content.course ? *s.content.course : Course::BuiltIn();
+}
+// A reader over the program's read position in its course.
 inline CourseReader ReaderOf(State& s) {
-  return CourseReader(s.content.read_position);
+  return CourseReader(s.content.read_position, CourseOf(s));
 }
 
 }  // namespace aromatics

@@ -1,7 +1,6 @@
-// The read position over CourseData: the stored lines split into items once, and record starts.
+// A course's data split into items once, with its record starts, and the read position over it.
 #include "content/course_reader.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +11,10 @@
 namespace aromatics {
 namespace {
 
-// Items in front of the explanation records: six title codes, six introduction lines, ten
-// substituent rows of four items and twenty-one compound rows of eight.
-constexpr size_t kFrontItems = 6 + 6 + 10 * 4 + 21 * 8;
-
-struct ParsedCourse {
-  std::vector<std::string> items;
-  // [n] is the first item of record n (1..20); [21] is the end of the data.
-  std::array<size_t, kExplanationRecords + 2> record_start{};
-};
+// Items in front of the compound table: six title codes, six introduction lines and ten
+// substituent rows of four items.
+constexpr size_t kItemsBeforeCompounds = 6 + 6 + 10 * 4;
+constexpr size_t kItemsPerCompoundRow = 8;
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -52,59 +46,56 @@ void SplitLine(std::string_view line, std::vector<std::string>& items) {
   }
 }
 
-ParsedCourse Parse() {
-  ParsedCourse course;
-  for (std::string_view line : CourseLines()) SplitLine(line, course.items);
-  // Each record is a count, that many lines, a count, that many lines.
-  const size_t end = course.items.size();
-  size_t pos = kFrontItems < end ? kFrontItems : end;
+}  // namespace
+
+Course::Course(std::span<const std::string_view> lines, int compounds)
+    : compounds_(compounds > 0 ? compounds : 0) {
+  for (std::string_view line : lines) SplitLine(line, items_);
+  // The records follow the compound table, rows 0..compounds; each record is a count, that
+  // many lines, a count, that many lines.
+  const size_t end = items_.size();
+  const size_t front =
+      kItemsBeforeCompounds + (static_cast<size_t>(compounds_) + 1) * kItemsPerCompoundRow;
+  size_t pos = front < end ? front : end;
   auto skip_block = [&] {
     if (pos >= end) return;
-    const float count = TextValue(course.items[pos]);
+    const float count = TextValue(items_[pos]);
     ++pos;
     const size_t lines = count > 0 ? static_cast<size_t>(count) : 0;
     pos = lines < end - pos ? pos + lines : end;
   };
-  for (int n = 1; n <= kExplanationRecords; ++n) {
-    course.record_start[n] = pos;
+  for (int n = 1; n <= compounds_; ++n) {
+    record_start_.push_back(pos);
     skip_block();
     skip_block();
   }
-  course.record_start[kExplanationRecords + 1] = pos;
+}
+
+const Course& Course::BuiltIn() {
+  static const Course course(CourseLines(), kCourseCompounds);
   return course;
 }
 
-const ParsedCourse& Course() {
-  static const ParsedCourse course = Parse();
-  return course;
+size_t Course::RecordStart(int n) const {
+  if (n < 1 || n > Records()) return items_.size();
+  return record_start_[static_cast<size_t>(n - 1)];
 }
-
-}  // namespace
 
 float CourseReader::ReadNumber() {
-  const auto& items = Course().items;
+  const auto& items = course_.Items();
   if (position_ >= items.size()) return 0;
   return TextValue(items[position_++]);
 }
 
 std::string CourseReader::ReadText() {
-  const auto& items = Course().items;
+  const auto& items = course_.Items();
   if (position_ >= items.size()) return {};
   return items[position_++];
 }
 
 void CourseReader::SeekRecord(int n) {
-  if (n < 1 || n > kExplanationRecords) return;
-  position_ = Course().record_start[n];
-}
-
-size_t CourseReader::ItemCount() {
-  return Course().items.size();
-}
-
-size_t CourseReader::RecordStart(int n) {
-  if (n < 1 || n > kExplanationRecords) return ItemCount();
-  return Course().record_start[n];
+  if (n < 1 || n > course_.Records()) return;
+  position_ = course_.RecordStart(n);
 }
 
 }  // namespace aromatics

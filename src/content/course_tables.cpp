@@ -1,15 +1,20 @@
 // Loading the substituent and compound tables and reading one explanation record.
 #include <algorithm>
+#include <array>
 
 #include "content/content.h"
 #include "display/text.h"
 
 namespace aromatics {
 
+// The built-in course fits the tables the program declares.
+static_assert(kCourseCompounds < std::tuple_size_v<decltype(ContentState::NAM)>);
+static_assert(kCourseCompounds < std::tuple_size_v<decltype(FlowState::SUMI)>);
+
 void LoadCourseTables(State& s, Machine& m) {
   ContentState& c = s.content;
   CourseReader reader = ReaderOf(s);
-  c.MMAX = 20;
+  c.MMAX = static_cast<float>(CourseOf(s).Compounds());
   s.flow.IMON = 0;
   s.flow.TOKUTEN = 0;
   // Every item read is a step boundary, so a pending f·1 is served while the tables load.
@@ -36,7 +41,7 @@ void LoadCourseTables(State& s, Machine& m) {
 }
 
 void ReadExplanationRecord(State& s, int record) {
-  if (record < 1 || record > kExplanationRecords) return;
+  if (record < 1 || record > CourseOf(s).Records()) return;
   ContentState& c = s.content;
   CourseReader reader = ReaderOf(s);
   reader.SeekRecord(record);

@@ -15,6 +15,8 @@
 
 namespace aromatics {
 
+class Course;  // the course data a program reads (content/course_reader.h)
+
 template <size_t N>
 using Numbers = std::array<float, N + 1>;  // indices 0..N
 template <size_t N>
@@ -35,13 +37,14 @@ struct HighlightArgs {
 
 // Course content: the read position, the substituent and compound tables, the explanation lines.
 struct ContentState {
-  size_t read_position = 0;  // index of the next CourseData item a read takes
-  float MMAX = 0;            // highest compound number: 20
-  Texts<9> KNAM;             // substituent names, by substituent number 0..9
-  TextTable<9, 2> KI;        // formula [substituent][1 bond on its left, 2 bond on its right]
-  Numbers<9> LLEN{};         // width of each substituent formula in text columns
-  Texts<30> NAM;             // compound names, compounds 1..20 in use
-  Texts<30> SIKI;            // molecular formulas of the compounds
+  const Course* course = nullptr;  // the course read; none for the built-in one
+  size_t read_position = 0;        // index of the next item of the course a read takes
+  float MMAX = 0;                  // highest compound number: the course's compounds
+  Texts<9> KNAM;                   // substituent names, by substituent number 0..9
+  TextTable<9, 2> KI;              // formula [substituent][1 bond on its left, 2 bond on its right]
+  Numbers<9> LLEN{};               // width of each substituent formula in text columns
+  Texts<30> NAM;                   // compound names, compounds 1..MMAX in use
+  Texts<30> SIKI;                  // molecular formulas of the compounds
   NumberTable<30, 6> KAI{};  // the stored arrangement: substituent number [compound][position]
   float BLEN = 0;            // count of text lines of the explanation record read last
   Texts<20> BUN;             // the explanation's text lines, 1..BLEN

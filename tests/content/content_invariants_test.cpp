@@ -20,7 +20,7 @@ std::vector<std::string> AllItems() {
   size_t position = 0;
   CourseReader reader(position);
   std::vector<std::string> items;
-  while (reader.Position() < CourseReader::ItemCount()) items.push_back(reader.ReadText());
+  while (reader.Position() < Course::BuiltIn().Items().size()) items.push_back(reader.ReadText());
   return items;
 }
 
@@ -54,10 +54,10 @@ TEST(ContentInvariants, EveryStoredLineBeginsWithOneBlank) {
 }
 
 // Behind the compound table each record is a count line, that many quoted lines, a count
-// line and that many quoted lines, and record 20's last line is the last stored line.
+// line and that many quoted lines, and the last record's last line is the last stored line.
 TEST(ContentInvariants, EveryRecordCountMatchesTheLinesBehindIt) {
   const auto lines = CourseLines();
-  size_t at = 1 + 6 + 10 + 21;
+  size_t at = 1 + 6 + 10 + kCourseCompounds + 1;
   auto block = [&](int record) {
     ASSERT_LT(at, lines.size()) << "record " << record;
     const std::string_view count_line = lines[at++];
@@ -104,7 +104,7 @@ TEST_F(LoadedContentInvariants, FormulaWidthMatchesBothVariants) {
 TEST_F(LoadedContentInvariants, WidestNameAndFormula) {
   std::vector<int> widest_names;
   int name_width = 0, formula_width = 0, widest_formula = -1;
-  for (int i = 0; i <= 20; ++i) {
+  for (int i = 0; i <= kCourseCompounds; ++i) {
     const int w = TextColumns(s.content.NAM[i]);
     if (w > name_width) {
       widest_names.clear();

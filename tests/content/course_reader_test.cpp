@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "stored_records.h"
+
 namespace aromatics {
 namespace {
 
@@ -49,30 +51,32 @@ TEST(CourseReader, RecordsFollowOneAnotherAndEndTheData) {
   for (int n = 1; n <= kExplanationRecords; ++n) {
     SCOPED_TRACE(n);
     reader.SeekRecord(n);
-    ASSERT_EQ(reader.Position(), CourseReader::RecordStart(n));
+    ASSERT_EQ(reader.Position(), Course::BuiltIn().RecordStart(n));
     const int lines = static_cast<int>(reader.ReadNumber());
     for (int k = 0; k < lines; ++k) reader.ReadText();
     const int answers = static_cast<int>(reader.ReadNumber());
     for (int k = 0; k < answers; ++k) reader.ReadText();
-    const size_t next =
-        n < kExplanationRecords ? CourseReader::RecordStart(n + 1) : CourseReader::ItemCount();
+    const size_t next = n < kExplanationRecords ? Course::BuiltIn().RecordStart(n + 1)
+                                                : Course::BuiltIn().Items().size();
     EXPECT_EQ(reader.Position(), next);
   }
 }
 
 TEST(CourseReader, SeekRecordGoesStraightToTheCountOfAnyRecordInAnyOrder) {
-  // Record n's text-line count, for records 20 down to 1.
-  const int counts[] = {7, 8, 6, 6, 6, 9, 11, 10, 8, 6, 10, 8, 6, 6, 8, 6, 6, 8, 8, 8};
+  // Record n's text-line count and first line, for the last record down to the first.
+  const std::vector<StoredRecord> stored = StoredRecords();
   size_t position = 0;
   CourseReader reader(position);
   for (int n = kExplanationRecords; n >= 1; --n) {
+    const StoredRecord& r = stored[static_cast<size_t>(n - 1)];
     reader.SeekRecord(n);
-    EXPECT_EQ(reader.ReadNumber(), counts[n - 1]) << "record " << n;
+    EXPECT_EQ(reader.ReadNumber(), r.lines.size()) << "record " << n;
+    EXPECT_EQ(reader.ReadText(), r.lines.front()) << "record " << n;
   }
 }
 
 TEST(CourseReader, SeekRecordOutsideTheRecordsLeavesThePositionAlone) {
-  for (int n : {0, -1, 21, 1000}) {
+  for (int n : {0, -1, kExplanationRecords + 1, 1000}) {
     size_t position = 0;
     CourseReader reader(position);
     reader.SeekRecord(3);
@@ -87,10 +91,10 @@ TEST(CourseReader, ReadingPastTheEndGivesZeroAndEmptyText) {
   size_t position = 0;
   CourseReader reader(position);
   reader.SeekRecord(kExplanationRecords);
-  while (reader.Position() < CourseReader::ItemCount()) reader.ReadText();
+  while (reader.Position() < Course::BuiltIn().Items().size()) reader.ReadText();
   EXPECT_EQ(reader.ReadNumber(), 0);
   EXPECT_EQ(reader.ReadText(), "");
-  EXPECT_EQ(reader.Position(), CourseReader::ItemCount());
+  EXPECT_EQ(reader.Position(), Course::BuiltIn().Items().size());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(CourseTables, SetsTheLimitAndStartsCounterAndScoreFromZero) {
   again.flow.TOKUTEN = 35;
   ReaderOf(again).SeekRecord(1);  // wherever it stands, the counters start afresh
   LoadCourseTables(again, machine);
-  EXPECT_EQ(again.content.MMAX, 20);
+  EXPECT_EQ(again.content.MMAX, kCourseCompounds);
   EXPECT_EQ(again.flow.IMON, 0);
   EXPECT_EQ(again.flow.TOKUTEN, 0);
 }
@@ -86,7 +86,7 @@ TEST_F(CourseTables, IsomersShareTheirFormulaAndDifferInArrangement) {
 }
 
 TEST_F(CourseTables, ArrangementsUseSubstituentNumbersWithPositionOneTaken) {
-  for (int i = 0; i <= 20; ++i) {
+  for (int i = 0; i <= kCourseCompounds; ++i) {
     for (int j = 1; j <= 6; ++j) {
       EXPECT_GE(c.KAI[i][j], 0) << i << "," << j;
       EXPECT_LE(c.KAI[i][j], 9) << i << "," << j;
@@ -103,7 +103,7 @@ TEST_F(CourseTables, ArrangementsUseSubstituentNumbersWithPositionOneTaken) {
 TEST_F(CourseTables, TextsCarryNoSurroundingBlanks) {
   std::vector<std::string> texts;
   for (int i = 0; i <= 9; ++i) texts.insert(texts.end(), {c.KNAM[i], c.KI[i][1], c.KI[i][2]});
-  for (int i = 0; i <= 20; ++i) texts.insert(texts.end(), {c.NAM[i], c.SIKI[i]});
+  for (int i = 0; i <= kCourseCompounds; ++i) texts.insert(texts.end(), {c.NAM[i], c.SIKI[i]});
   for (const std::string& t : texts) {
     ASSERT_FALSE(t.empty());
     EXPECT_NE(t.front(), ' ') << t;
@@ -113,14 +113,14 @@ TEST_F(CourseTables, TextsCarryNoSurroundingBlanks) {
 }
 
 TEST_F(CourseTables, LeavesCompoundsBeyondTheLimitEmpty) {
-  for (int i = 21; i <= 30; ++i) {
+  for (size_t i = kCourseCompounds + 1; i < c.NAM.size(); ++i) {
     EXPECT_EQ(c.NAM[i], "") << i;
     EXPECT_EQ(c.SIKI[i], "") << i;
   }
 }
 
 TEST_F(CourseTables, LeavesTheReadPositionAtTheCountOfRecordOne) {
-  EXPECT_EQ(c.read_position, CourseReader::RecordStart(1));
+  EXPECT_EQ(c.read_position, Course::BuiltIn().RecordStart(1));
   size_t copy = c.read_position;
   EXPECT_EQ(CourseReader(copy).ReadNumber(), 7);
 }
@@ -142,7 +142,7 @@ TEST(CourseTablesSteps, PendingQuitRequestIsServedBeforeTheFirstItem) {
   EXPECT_EQ(served_at, std::vector<size_t>{12});
   EXPECT_EQ(s.content.KNAM[0], "水素");
   EXPECT_EQ(s.content.NAM[20], "ｐ－クレゾ－ル");
-  EXPECT_EQ(s.content.read_position, CourseReader::RecordStart(1));
+  EXPECT_EQ(s.content.read_position, Course::BuiltIn().RecordStart(1));
 }
 
 }  // namespace

@@ -1,27 +1,33 @@
-// ReadExplanationRecord: counts and lines of the twenty records, and what stays from earlier reads.
+// ReadExplanationRecord: counts and lines of every record, and what stays from earlier reads.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "content/content.h"
+#include "stored_records.h"
 
 namespace aromatics {
 namespace {
 
-TEST(ExplanationRecords, CountsOfEveryRecord) {
-  struct Counts {
-    int lines, answers;
-  };
-  const Counts counts[kExplanationRecords] = {
-      {7, 3},  {8, 4}, {6, 4}, {6, 4}, {6, 5}, {9, 5}, {11, 5}, {10, 5}, {8, 5}, {6, 4},
-      {10, 5}, {8, 4}, {6, 4}, {6, 4}, {8, 4}, {6, 4}, {6, 4},  {8, 5},  {8, 5}, {8, 5},
-  };
+TEST(ExplanationRecords, EveryRecordAsStored) {
+  const std::vector<StoredRecord> stored = StoredRecords();
   State s;
   for (int n = 1; n <= kExplanationRecords; ++n) {
+    SCOPED_TRACE("record " + std::to_string(n));
+    const StoredRecord& r = stored[static_cast<size_t>(n - 1)];
     ReadExplanationRecord(s, n);
-    EXPECT_EQ(s.content.BLEN, counts[n - 1].lines) << "record " << n;
-    EXPECT_EQ(s.content.KAZ, counts[n - 1].answers) << "record " << n;
+    ASSERT_EQ(s.content.BLEN, r.lines.size());
+    ASSERT_EQ(s.content.KAZ, r.answers.size());
+    for (size_t k = 1; k <= r.lines.size(); ++k) EXPECT_EQ(s.content.BUN[k], r.lines[k - 1]);
+    for (size_t k = 1; k <= r.answers.size(); ++k) {
+      EXPECT_EQ(s.content.KOTOBA[k], r.answers[k - 1]);
+    }
   }
+  // The first and the longest as written.
+  EXPECT_EQ(stored[0].lines.size(), 7u);
+  EXPECT_EQ(stored[0].answers.size(), 3u);
+  EXPECT_EQ(stored[6].lines.size(), 11u);
+  EXPECT_EQ(stored[6].answers.size(), 5u);
 }
 
 TEST(ExplanationRecords, SelectedLines) {
@@ -79,7 +85,7 @@ TEST(ExplanationRecords, ReadingDoesNotDependOnWhereTheReadPositionStood) {
   State fresh, moved;
   ReadExplanationRecord(fresh, 4);
   ReaderOf(moved).ReadNumber();
-  ReadExplanationRecord(moved, 20);
+  ReadExplanationRecord(moved, kExplanationRecords);
   ReadExplanationRecord(moved, 4);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(moved.content.BUN[k], fresh.content.BUN[k]) << k;
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(moved.content.KOTOBA[k], fresh.content.KOTOBA[k]) << k;
@@ -87,15 +93,15 @@ TEST(ExplanationRecords, ReadingDoesNotDependOnWhereTheReadPositionStood) {
 
 TEST(ExplanationRecords, LastRecordEndsTheData) {
   State s;
-  ReadExplanationRecord(s, 20);
-  EXPECT_EQ(s.content.read_position, CourseReader::ItemCount());
+  ReadExplanationRecord(s, kExplanationRecords);
+  EXPECT_EQ(s.content.read_position, Course::BuiltIn().Items().size());
 }
 
-TEST(ExplanationRecords, RecordOutsideOneToTwentyChangesNothing) {
+TEST(ExplanationRecords, RecordOutsideTheCourseChangesNothing) {
   State s;
   ReadExplanationRecord(s, 5);
   const size_t position = s.content.read_position;
-  for (int n : {0, -3, 21}) {
+  for (int n : {0, -3, kExplanationRecords + 1}) {
     ReadExplanationRecord(s, n);
     EXPECT_EQ(s.content.BLEN, 6) << n;
     EXPECT_EQ(s.content.KAZ, 5) << n;

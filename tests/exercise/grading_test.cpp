@@ -70,7 +70,7 @@ TEST_P(EveryCompound, AcceptsTheTwelveImagesOfItsKeyAndNothingElseTried) {
   std::vector<Arrangement> wrong;
   wrong.push_back({0, 0, 0, 0, 0, 0});
   // Every other compound with the same molecular formula (the isomers) in all its images.
-  for (int other = 1; other <= 20; ++other) {
+  for (int other = 1; other <= kCourseCompounds; ++other) {
     if (other != mno && f.s.content.SIKI[other] == f.s.content.SIKI[mno]) {
       for (const Arrangement& a : AllImages(f.KeyOf(other))) wrong.push_back(a);
     }
@@ -93,7 +93,7 @@ TEST_P(EveryCompound, AcceptsTheTwelveImagesOfItsKeyAndNothingElseTried) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Compounds1To20, EveryCompound, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(TheCourse, EveryCompound, ::testing::Range(1, kCourseCompounds + 1));
 
 struct NamedCase {
   int mno;

@@ -27,6 +27,7 @@ enum class Play {
 };
 constexpr Play kPlays[5] = {Play::kRotated, Play::kMirrored, Play::kWrongThenHelp, Play::kTwoHints,
                             Play::kHelp};
+constexpr int kPlayPoints[5] = {5, 4, 0, 3, 0};  // what each play scores
 
 Pc98Key DigitKey(int d) {
   return static_cast<Pc98Key>(static_cast<int>(Pc98Key::Digit1) + d - 1);
@@ -110,7 +111,7 @@ class Learner {
     } else {
       sc_.Tap(Pc98Key::N);
     }
-    if (n < 20) {
+    if (n < kCourseCompounds) {
       sc_.Tap(Pc98Key::Return);
       sc_.Call([this, n](Machine& mm) { PlanProblem(mm, n + 1); });
     } else {
@@ -129,7 +130,7 @@ class Learner {
   }
 
   int CompoundNamed(const std::string& name) const {
-    for (int i = 1; i <= 20; ++i) {
+    for (int i = 1; i <= kCourseCompounds; ++i) {
       if (course_.s.content.NAM[static_cast<size_t>(i)] == name) return i;
     }
     return -1;
@@ -162,9 +163,9 @@ class Learner {
     return digits.empty() ? -1 : std::stoi(digits);
   }
 
-  // The practise-again question after the twentieth problem.
+  // The practise-again question after the last problem.
   void AtTheEnd(Machine& m) {
-    EXPECT_EQ(asked_.size(), 20u);
+    EXPECT_EQ(asked_.size(), static_cast<size_t>(kCourseCompounds));
     EXPECT_EQ(CellsText(m, 24, 23, 32), "もう一度、練習しますか（Ｙ／Ｎ）");
     EXPECT_EQ(ScoreShown(m), score_);
     ExpectMatchesGolden(TextDump(m), "course-end.txt");
@@ -213,9 +214,11 @@ TEST(CourseScenario, WholeCoursePractisedAgainAndLeft) {
   EXPECT_TRUE(sc.host.ScriptDone());
   EXPECT_TRUE(learner.end_seen);
   EXPECT_TRUE(learner.second_run_seen);
-  EXPECT_EQ(learner.asked().size(), 20u);
-  // Four plays of each kind: 5 + 4 + 0 + 3 + 0 per five problems.
-  EXPECT_EQ(learner.expected_score(), 48);
+  EXPECT_EQ(learner.asked().size(), static_cast<size_t>(kCourseCompounds));
+  // The plays in turn, problem by problem: 48 points for twenty problems.
+  int points = 0;
+  for (int n = 1; n <= kCourseCompounds; ++n) points += kPlayPoints[(n - 1) % 5];
+  EXPECT_EQ(learner.expected_score(), points);
   EXPECT_LT(ms, kWallTimeLimitMs);
 }
 

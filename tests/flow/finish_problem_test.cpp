@@ -53,13 +53,13 @@ TEST_F(FinishProblemTest, OnlyReturnAloneInItsRowStartsTheNextProblem) {
     b.AskAllBut({4, 11});
     b.sc.Wait();
     c.keys(b.sc);
-    EXPECT_EQ(b.RunRoutine(FinishOn(b, 4, 19)), Scenario::kExhausted);
+    EXPECT_EQ(b.RunRoutine(FinishOn(b, 4, kCourseCompounds - 1)), Scenario::kExhausted);
     EXPECT_EQ(b.Cells(14, 23, 52), kReturnPrompt);
   }
 
   AskAllBut({4});
   sc.Wait().Tap(Pc98Key::Return);
-  ASSERT_EQ(RunRoutine(FinishOn(*this, 4, 19)), kReturned);
+  ASSERT_EQ(RunRoutine(FinishOn(*this, 4, kCourseCompounds - 1)), kReturned);
   // The prompt is shown at once, in green reverse over exactly its 52 cells.
   EXPECT_EQ(sc.ops.end() - std::find_if(sc.ops.begin(), sc.ops.end(),
                                         [](const OperationRecord& r) {
@@ -134,7 +134,7 @@ TEST_F(FinishProblemTest, AfterTheLastCompoundThePracticeEnds) {
       question_seen = true;
     });
     c.keys(b.sc);
-    EXPECT_EQ(b.RunRoutine(FinishOn(b, 17, 20)), c.outcome);
+    EXPECT_EQ(b.RunRoutine(FinishOn(b, 17, kCourseCompounds)), c.outcome);
     EXPECT_TRUE(message_seen);
     EXPECT_TRUE(question_seen);
   }
@@ -143,7 +143,7 @@ TEST_F(FinishProblemTest, AfterTheLastCompoundThePracticeEnds) {
 TEST_F(FinishProblemTest, EndOfPracticeScreen) {
   AskAllBut({});
   sc.AdvanceMs(2500).Shot("end").Wait().Tap(Pc98Key::N);
-  ASSERT_EQ(RunRoutine(FinishOn(*this, 17, 20)), kTerminated);
+  ASSERT_EQ(RunRoutine(FinishOn(*this, 17, kCourseCompounds)), kTerminated);
   const Shot& shot = sc.ShotNamed("end");
   ExpectMatchesGolden(shot.text, "flow-end-of-practice.txt");
   ExpectFrameMatchesGolden(shot.frame, "flow-end-of-practice.png");
@@ -166,10 +166,10 @@ TEST(FinishProblemShell, YesStartsAfreshAndKanaNLeavesWithExitCodeZero) {
     return RunShell(m, [&](State& s, Machine& mm) {
       ++runs;
       score_at_start.push_back(s.flow.TOKUTEN + s.flow.IMON + s.flow.SUMI[5]);
-      s.content.MMAX = 20;
+      s.content.MMAX = kCourseCompounds;
       s.flow.TOKUTEN = 48;
-      s.flow.IMON = 20;
-      for (size_t i = 1; i <= 20; ++i) s.flow.SUMI[i] = 1;
+      s.flow.IMON = kCourseCompounds;
+      for (size_t i = 1; i <= kCourseCompounds; ++i) s.flow.SUMI[i] = 1;
       FinishProblem(s, mm);
     });
   });

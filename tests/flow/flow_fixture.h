@@ -25,6 +25,8 @@ enum Outcome { kReturned = 0, kRestarted = 1, kTerminated = 2 };
 
 // One course state and one machine; tests may hold several.
 struct FlowBench : CourseFixture {
+  using CourseFixture::CourseFixture;
+
   // Runs the routine under the script built so far: kReturned, kRestarted or kTerminated, or
   // Scenario::kExhausted when it still waits for a key after the script's last step.
   int RunRoutine(const std::function<void(State&, Machine&)>& routine) {
@@ -55,7 +57,7 @@ struct FlowBench : CourseFixture {
   // Every compound 1..MMAX asked except those listed.
   void AskAllBut(std::initializer_list<int> left) {
     s.flow.SUMI = {};
-    for (int i = 1; i <= 20; ++i) s.flow.SUMI[static_cast<size_t>(i)] = 1;
+    for (int i = 1; i <= RoundToInt(s.content.MMAX); ++i) s.flow.SUMI[static_cast<size_t>(i)] = 1;
     for (int i : left) s.flow.SUMI[static_cast<size_t>(i)] = 0;
   }
 

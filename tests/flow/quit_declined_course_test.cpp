@@ -35,7 +35,7 @@ std::string CorrectEntryOfTheFirstProblem() {
   std::string header;
   for (int r = 0; r <= 4; ++r) std::getline(lines, header);
   FlowBench course;  // for the tables
-  for (size_t mno = 1; mno <= 20; ++mno) {
+  for (size_t mno = 1; mno <= kCourseCompounds; ++mno) {
     if (header.find("問】 " + course.s.content.NAM[mno] + " ") == std::string::npos) continue;
     std::string keys;
     for (size_t p = 1; p <= 6; ++p) {
@@ -50,7 +50,7 @@ std::string CorrectEntryOfTheFirstProblem() {
 }
 
 // A course with every kind of moment, each marked by a line "@name": the first problem with a
-// hint, a wrong grade, a correct answer and its explanation; problems 2 to 20 given up; no
+// hint, a wrong grade, a correct answer and its explanation; the other problems given up; no
 // practice again. A key that starts a pause is held through it, so the f·1 lands inside.
 std::string MarkedCourse(const std::string& correct_entry) {
   std::string course = std::string(kClock) +
@@ -69,17 +69,18 @@ std::string MarkedCourse(const std::string& correct_entry) {
                        "wait\nshot p1-answers\n@the RETURN prompt\n"
                        "press return\nadvance 0.5s\n@the notice while a problem is prepared\n"
                        "release return\n";
-  for (int n = 2; n <= 20; ++n) {
+  for (int n = 2; n <= kCourseCompounds; ++n) {
     const std::string p = std::to_string(n);
     course += "wait\nshot p";
     course += p;
     course += "\ntap help\nwait\nshot p";
     course += p;
     course += "-answer\n";
-    course += n < 20 ? "tap n\nwait\ntap return\n"
-                     : "press n\nadvance 1s\n@the pause at the end of the course\n"
-                       "advance 2s\n@the end-of-practice message\nrelease n\n"
-                       "wait\nshot end\n@the practise-again question\ntap n\nexpect-exit 0\n";
+    course += n < kCourseCompounds
+                  ? "tap n\nwait\ntap return\n"
+                  : "press n\nadvance 1s\n@the pause at the end of the course\n"
+                    "advance 2s\n@the end-of-practice message\nrelease n\n"
+                    "wait\nshot end\n@the practise-again question\ntap n\nexpect-exit 0\n";
   }
   return course;
 }

@@ -13,6 +13,10 @@
 namespace aromatics::testing {
 namespace {
 
+// The search takes MMAX as it is given; these cases search a range of twenty, whatever the course
+// holds.
+constexpr int kRange = 20;
+
 Numbers<30> Asked(const std::vector<int>& compounds) {
   Numbers<30> sumi{};
   for (int c : compounds) sumi[static_cast<size_t>(c)] = 1;
@@ -21,7 +25,7 @@ Numbers<30> Asked(const std::vector<int>& compounds) {
 
 std::vector<int> AllBut(const std::vector<int>& left) {
   std::vector<int> asked;
-  for (int c = 1; c <= 20; ++c) {
+  for (int c = 1; c <= kRange; ++c) {
     bool keep = false;
     for (int l : left) keep = keep || l == c;
     if (!keep) asked.push_back(c);
@@ -52,23 +56,23 @@ TEST(SelectionSearch, DrawAndSearchGiveTheExpectedCompound) {
       {"only the highest left", 0.5f, AllBut({20}), 20},
   };
   for (const SearchCase& c : cases) {
-    const float draw = DrawnCompound(c.r, 20);
-    EXPECT_EQ(FindUnaskedCompound(Asked(c.asked), 20, draw), c.compound) << c.name;
+    const float draw = DrawnCompound(c.r, kRange);
+    EXPECT_EQ(FindUnaskedCompound(Asked(c.asked), kRange, draw), c.compound) << c.name;
   }
 }
 
 TEST(SelectionSearch, OneCompoundLeftIsFoundFromEveryDraw) {
-  for (int left = 1; left <= 20; ++left) {
+  for (int left = 1; left <= kRange; ++left) {
     const Numbers<30> sumi = Asked(AllBut({left}));
-    for (int draw = 0; draw <= 20; ++draw) {
-      EXPECT_EQ(FindUnaskedCompound(sumi, 20, static_cast<float>(draw)), left)
+    for (int draw = 0; draw <= kRange; ++draw) {
+      EXPECT_EQ(FindUnaskedCompound(sumi, kRange, static_cast<float>(draw)), left)
           << "left " << left << ", draw " << draw;
     }
   }
 }
 
 TEST(SelectionSearch, EveryCompoundAskedIsAnErrorNotAHang) {
-  EXPECT_THROW(FindUnaskedCompound(Asked(AllBut({})), 20, 5), std::logic_error);
+  EXPECT_THROW(FindUnaskedCompound(Asked(AllBut({})), kRange, 5), std::logic_error);
   // Tables not loaded yet: there is no compound to ask at all.
   EXPECT_THROW(FindUnaskedCompound(Numbers<30>{}, 0, 0), std::logic_error);
 }
@@ -95,8 +99,9 @@ TEST(SelectProblemSeed, EqualClockSumsDrawTheSameCompound) {
   // Both readings sum to 60: the same seed, so the same draw as SeedRandom(60) gives.
   FlowBench reference;
   reference.sc.machine.SeedRandom(60);
-  const float expected = DrawnCompound(reference.sc.machine.NextRandom(), 20);
-  EXPECT_EQ(FirstDraw(10, 20, 30), FindUnaskedCompound(Numbers<30>{}, 20, expected));
+  const float mmax = reference.s.content.MMAX;
+  const float expected = DrawnCompound(reference.sc.machine.NextRandom(), mmax);
+  EXPECT_EQ(FirstDraw(10, 20, 30), FindUnaskedCompound(Numbers<30>{}, mmax, expected));
   EXPECT_EQ(FirstDraw(10, 30, 20), FirstDraw(10, 20, 30));
 }
 
@@ -138,7 +143,7 @@ TEST_F(SelectProblemTest, OXyleneKeyAsStoredAndMirrored) {
 TEST_F(SelectProblemTest, EveryProblemStartsAfreshAndACourseAsksEachCompoundOnce) {
   sc.host.SetWallClockStart({13, 47, 5});
   std::set<int> asked;
-  for (int n = 1; n <= 20; ++n) {
+  for (int n = 1; n <= kCourseCompounds; ++n) {
     // Leftovers of the previous problem: an answer shown, a grading copy, hints taken.
     for (size_t p = 0; p <= 6; ++p) {
       s.exercise.KOTAE[p] = 4;
@@ -156,12 +161,12 @@ TEST_F(SelectProblemTest, EveryProblemStartsAfreshAndACourseAsksEachCompoundOnce
     }
     const int mno = RoundToInt(s.flow.MNO);
     EXPECT_GE(mno, 1);
-    EXPECT_LE(mno, 20);
+    EXPECT_LE(mno, kCourseCompounds);
     EXPECT_TRUE(asked.insert(mno).second) << "compound " << mno << " asked twice";
     EXPECT_EQ(s.flow.SUMI[static_cast<size_t>(mno)], 1);
   }
-  EXPECT_EQ(asked.size(), 20u);
-  // A twenty-first problem would have nothing to ask: a program error, not an endless search.
+  EXPECT_EQ(asked.size(), static_cast<size_t>(kCourseCompounds));
+  // One problem more would have nothing to ask: a program error, not an endless search.
   EXPECT_THROW(RunRoutine(SelectProblem), std::logic_error);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "content/course_reader.h"
 #include "display/font.h"
 #include "display/machine.h"
 #include "display/text.h"
@@ -110,9 +111,14 @@ std::string DumpFault(const std::string& dump) {
   // The exercise screen, wherever it shows: its header on row 4, its score field on row 2.
   if (lines[4].rfind(" 【第", 0) == 0) {
     const int problem = ProblemNumber(rows[4]);
-    if (problem < 1 || problem > 20) return "problem number out of 1..20: " + lines[4];
+    if (problem < 1 || problem > kCourseCompounds) {
+      return "problem number out of 1.." + std::to_string(kCourseCompounds) + ": " + lines[4];
+    }
+    // Five points a problem at the most.
     const int score = FullWidthNumber(rows[2], 70, 75);
-    if (score < 0 || score > 100) return "score out of 0..100: " + lines[2];
+    if (score < 0 || score > 5 * kCourseCompounds) {
+      return "score out of 0.." + std::to_string(5 * kCourseCompounds) + ": " + lines[2];
+    }
   }
   return "";
 }

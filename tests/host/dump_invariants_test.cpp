@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "content/course_reader.h"
+#include "display/text.h"
 #include "host/temp_dir.h"
+#include "support/text_columns.h"
 
 namespace aromatics {
 namespace {
@@ -32,6 +35,12 @@ TEST(DumpInvariants, RealScreensPass) {
 
 TEST(DumpInvariants, NamesTheFault) {
   const std::string ok = Golden("exercise-correct.txt");  // problem 1, score 5
+  // A problem beyond the course, a score beyond five points a problem, and how they are told.
+  const std::string beyond = "【第" + ToFullWidth(std::to_string(kCourseCompounds + 1)) + "問】";
+  const std::string too_high = ToFullWidth(std::to_string(5 * kCourseCompounds + 1)) + "点";
+  const std::string too_high_field = std::string(11 - TextColumns(too_high), ' ') + too_high;
+  const std::string bad_problem = "problem number out of 1.." + std::to_string(kCourseCompounds);
+  const std::string bad_score = "score out of 0.." + std::to_string(5 * kCourseCompounds);
   struct Case {
     std::string dump;
     std::string fault;  // start of the message; empty for a dump that passes
@@ -39,14 +48,13 @@ TEST(DumpInvariants, NamesTheFault) {
   const Case cases[] = {
       {ok.substr(0, ok.size() - 1), "does not end in a line feed"},
       {ok + "extra\n", "53 lines, not 52"},
-      {With(ok, "【第１問】", "【第２１問】"), "row 4: 82 columns wide"},
-      {With(ok, "【第１問】 ｏ－キシレン ", "【第２１問】ｏ－キシレン"),
-       "problem number out of 1..20"},
-      {With(ok, "【第１問】", "【第０問】"), "problem number out of 1..20"},
-      {With(ok, "【第１問】", "【第Ｘ問】"), "problem number out of 1..20"},
-      {With(ok, "       ５点", "   １０１点"), "score out of 0..100"},
-      {With(ok, "       ５点", "       ？点"), "score out of 0..100"},
-      {With(ok, "       ５点", "         点"), "score out of 0..100"},
+      {With(ok, "【第１問】", beyond), "row 4: 82 columns wide"},
+      {With(ok, "【第１問】 ｏ－キシレン ", beyond + "ｏ－キシレン"), bad_problem},
+      {With(ok, "【第１問】", "【第０問】"), bad_problem},
+      {With(ok, "【第１問】", "【第Ｘ問】"), bad_problem},
+      {With(ok, "       ５点", too_high_field), bad_score},
+      {With(ok, "       ５点", "       ？点"), bad_score},
+      {With(ok, "       ５点", "         点"), bad_score},
       {With(ok, "ＣＨ3", "ＣＨ∑"), "row 7: character U+2211 at column 25 has no glyph"},
       {With(ok, "ＣＨ3", "ＣＨ\xff"), "row 7: malformed UTF-8"},
       {With(ok, "\nattributes\n", "\nattribute\n"), "line 26 is not \"attributes\""},

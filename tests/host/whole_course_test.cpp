@@ -7,13 +7,14 @@
 #include <set>
 #include <sstream>
 
+#include "content/course_reader.h"
 #include "display/text.h"
 #include "support/scenario.h"
 
 namespace aromatics {
 namespace {
 
-TEST(WholeCourse, TheExampleScriptRunsTwentyProblemsToTheEnd) {
+TEST(WholeCourse, TheExampleScriptRunsEveryProblemToTheEnd) {
   const std::string path =
       std::string(AROMATICS_GOLDEN_DIR) + "/../../tools/replay/examples/whole-course.keys";
   std::ifstream in(path);
@@ -34,7 +35,7 @@ TEST(WholeCourse, TheExampleScriptRunsTwentyProblemsToTheEnd) {
   EXPECT_EQ(code, 0) << (s.stop() ? s.stop()->Describe() : "");
   EXPECT_TRUE(s.host.ScriptDone());
   std::set<std::string> headers;
-  for (int i = 1; i <= 20; ++i) {
+  for (int i = 1; i <= kCourseCompounds; ++i) {
     char name[8];
     std::snprintf(name, sizeof name, "p%02d", i);
     std::istringstream lines(s.ShotNamed(name).text);
@@ -43,7 +44,7 @@ TEST(WholeCourse, TheExampleScriptRunsTwentyProblemsToTheEnd) {
     EXPECT_EQ(line.find(" 【第" + ToFullWidth(std::to_string(i)) + "問】 "), 0u) << line;
     headers.insert(line.substr(line.find("】")));
   }
-  EXPECT_EQ(headers.size(), 20u) << "every compound asked once";
+  EXPECT_EQ(headers.size(), static_cast<size_t>(kCourseCompounds)) << "every compound asked once";
   EXPECT_LT(ms, 5000.0);
 }
 

@@ -5,7 +5,8 @@
 
 namespace aromatics::testing {
 
-CourseFixture::CourseFixture() {
+CourseFixture::CourseFixture(const Course* course) {
+  s.content.course = course;
   CourseReader reader = ReaderOf(s);
   for (int i = 0; i < 6; ++i) reader.ReadNumber();
   for (int i = 0; i < 6; ++i) reader.ReadText();

@@ -10,8 +10,9 @@ namespace aromatics::testing {
 
 struct CourseFixture {
   // Reads the six title codes and six introduction lines, as the title screen does, then runs
-  // LoadCourseTables; PI holds the program's value, as start-up leaves it.
-  CourseFixture();
+  // LoadCourseTables; PI holds the program's value, as start-up leaves it. The state reads
+  // `course`, the built-in course when there is none.
+  explicit CourseFixture(const Course* course = nullptr);
 
   Scenario sc;
   Machine& machine = sc.machine;
