@@ -1,8 +1,8 @@
-// Frame composition: the shown page under the text plane, blinking, and presenting when due.
+// Frame composition: the shown page under the text plane, band by band, with blinking.
 #include <algorithm>
 #include <cstring>
 
-#include "display/machine.h"
+#include "display/compositor.h"
 #include "display/machine_internal.h"
 
 namespace aromatics {
@@ -23,116 +23,29 @@ const RowMasks kRowMasks;
 
 }  // namespace machine_detail
 
-bool Machine::HasVisibleBlink() const {
-  if (stale_rows_ != 0) RebuildDrawnCells();
-  return blink_rows_ != 0;
-}
-
-void Machine::TextRowChanged(int row) {
-  dirty_ = true;
-  stale_rows_ |= 1u << row;
-  text_bands_changed_ |= 1u << row;
-}
-
-void Machine::AllTextChanged() {
-  dirty_ = true;
-  stale_rows_ = kAllBands;
-  text_bands_changed_ = kAllBands;
-}
-
-void Machine::PageLinesWritten(int y0, int y1) {
-  if (y1 < y0) return;
-  const int first = y0 / kCellHeight, last = y1 / kCellHeight;
-  page_bands_written_[active_page_] |= ((2u << last) - 1) & ~((1u << first) - 1);
-}
-
-namespace {
-
 bool BlinkHidden(int64_t now) {
   const int64_t phase = ((now % kBlinkPeriodMicros) + kBlinkPeriodMicros) % kBlinkPeriodMicros;
   return phase >= kBlinkPeriodMicros * 3 / 4;
 }
 
-}  // namespace
-
-int64_t Machine::NextBlinkChange(int64_t now) const {
+int64_t NextBlinkChange(int64_t now) {
   const int64_t base = now - ((now % kBlinkPeriodMicros) + kBlinkPeriodMicros) % kBlinkPeriodMicros;
   const int64_t hide_at = base + kBlinkPeriodMicros * 3 / 4;
   return now < hide_at ? hide_at : base + kBlinkPeriodMicros;
 }
 
-void Machine::PresentIfDue(bool force) {
-  const int64_t now = host_.NowMicros();
-  const bool hidden = BlinkHidden(now);
-  const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();
-  if (!force && !dirty_ && !blink_changed) return;
-  if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;
-  UpdateComposed(now);
-  const uint32_t bands = unpresented_bands_;
-  std::array<Rect, kTextRows> changed;
-  int count = 1;
-  changed[0] = kWholeScreen;
-  if (presented_any_) count = ChangedRects(presented_, composed_, bands, changed);
-  // A frame equal to the one on view is not presented again.
-  if (count > 0) {
-    host_.Present(composed_, std::span<const Rect>(changed.data(), count));
-    constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
-    for (int row = 0; row < kTextRows; ++row) {
-      if (!presented_any_ || (bands & (1u << row))) {
-        std::memcpy(presented_.pixels.data() + row * kBandBytes,
-                    composed_.pixels.data() + row * kBandBytes, kBandBytes);
-      }
-    }
-    presented_any_ = true;
-  }
-  unpresented_bands_ = 0;
-  dirty_ = false;
-  last_present_ = now;
-  last_blink_hidden_ = hidden;
+void Compositor::PageLinesWritten(int page, int y0, int y1) {
+  if (y1 < y0) return;
+  const int first = y0 / kCellHeight, last = y1 / kCellHeight;
+  page_bands_written_[page] |= ((2u << last) - 1) & ~((1u << first) - 1);
 }
 
-int Machine::ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
-                          std::array<Rect, kTextRows>& out) {
-  constexpr int kWords = kScreenWidth / 8;
-  int count = 0;
-  for (int row = 0; row < kTextRows; ++row) {
-    if (!(bands & (1u << row))) continue;
-    const size_t band = static_cast<size_t>(row) * kCellHeight * kScreenWidth;
-    if (std::memcmp(last.pixels.data() + band, next.pixels.data() + band,
-                    static_cast<size_t>(kCellHeight) * kScreenWidth) == 0) {
-      continue;
-    }
-    // The changed lines of the band and the eight-pixel columns between the first and the
-    // last changed word of any of them.
-    int top = kCellHeight, bottom = -1, left = kWords, right = -1;
-    for (int y = 0; y < kCellHeight; ++y) {
-      const uint8_t* a = last.pixels.data() + band + static_cast<size_t>(y) * kScreenWidth;
-      const uint8_t* b = next.pixels.data() + band + static_cast<size_t>(y) * kScreenWidth;
-      auto differs = [&](int word) { return std::memcmp(a + word * 8, b + word * 8, 8) != 0; };
-      int first = 0;
-      while (first < kWords && !differs(first)) ++first;
-      if (first == kWords) continue;
-      int last_word = kWords - 1;
-      while (!differs(last_word)) --last_word;
-      top = std::min(top, y);
-      bottom = y;
-      left = std::min(left, first);
-      right = std::max(right, last_word);
-    }
-    const Rect r = {left * 8, row * kCellHeight + top, (right - left + 1) * 8, bottom - top + 1};
-    // A band that continues the rectangle above it at the same width joins it.
-    Rect* above = count > 0 ? &out[count - 1] : nullptr;
-    if (above && above->x == r.x && above->width == r.width &&
-        above->y + above->height == row * kCellHeight && top == 0) {
-      above->height += r.height;
-    } else {
-      out[count++] = r;
-    }
-  }
-  return count;
+bool Compositor::HasVisibleBlink() {
+  if (stale_rows_ != 0) RebuildDrawnCells();
+  return blink_rows_ != 0;
 }
 
-void Machine::RebuildDrawnCells() const {
+void Compositor::RebuildDrawnCells() {
   for (int row = 0; row < kTextRows; ++row) {
     if (!(stale_rows_ & (1u << row))) continue;
     std::vector<DrawnCell>& drawn = drawn_[row];
@@ -172,14 +85,8 @@ void Machine::RebuildDrawnCells() const {
   stale_rows_ = 0;
 }
 
-void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
-  UpdateComposed(now_micros);
-  frame = composed_;
-}
-
-void Machine::UpdateComposed(int64_t now_micros) const {
+const Frame& Compositor::Compose(int shown, int64_t now_micros) {
   if (stale_rows_ != 0) RebuildDrawnCells();
-  const int shown = ShownPage();
   const bool hidden = BlinkHidden(now_micros);
   uint32_t bands = text_bands_changed_;
   if (shown != composed_page_) {
@@ -196,9 +103,10 @@ void Machine::UpdateComposed(int64_t now_micros) const {
   if (shown >= 0) page_bands_written_[shown] = 0;
   composed_page_ = shown;
   composed_blink_hidden_ = hidden;
+  return composed_;
 }
 
-void Machine::ComposeBand(int row, int shown, bool blink_hidden) const {
+void Compositor::ComposeBand(int row, int shown, bool blink_hidden) {
   // The page's band is copied, then the row's cells are drawn over it while the band is still
   // in the cache.
   constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;

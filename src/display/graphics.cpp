@@ -43,7 +43,7 @@ void Machine::SetViewport(float x1, float y1, float x2, float y2) {
 void Machine::SetPixel(int x, int y, int colour) {
   if (!OnScreen(x, y)) return;
   pages_[active_page_][static_cast<size_t>(y) * kScreenWidth + x] = static_cast<uint8_t>(colour);
-  page_bands_written_[active_page_] |= 1u << (y / kCellHeight);
+  compositor_.PageLineWritten(active_page_, y);
 }
 
 namespace {

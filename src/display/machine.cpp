@@ -41,7 +41,7 @@ void Machine::Terminate() {
   text_colour_ = 7;
   ClearText();
   for (auto& page : pages_) page.fill(0);
-  page_bands_written_.fill(kAllBands);
+  compositor_.AllPagesWritten();
   viewport_x1_ = viewport_y1_ = 0;
   viewport_x2_ = kScreenWidth - 1;
   viewport_y2_ = kScreenHeight - 1;

@@ -1,7 +1,8 @@
 // The emulated PC-98-class machine: text plane with attributes, two graphics pages, keyboard,
 // clock, random numbers and pauses. Every operation is a step boundary. Its definition is split
 // by concern: machine.cpp (steps, restart, terminate), text_plane.cpp, waits.cpp, graphics.cpp,
-// image_planes.cpp, kanji.cpp and composition.cpp.
+// image_planes.cpp, kanji.cpp and presenting.cpp; its compositor (compositor.h) composes the
+// picture.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/compositor.h"
 #include "display/frame.h"
 #include "display/host.h"
 #include "display/keyboard.h"
@@ -21,16 +23,10 @@
 
 namespace aromatics {
 
-constexpr int kGraphicsPages = 2;
-
 // One Pause turn lasts this long; Pause(n) takes n turns.
 constexpr int64_t kPauseTurnMicros = 150;
-// Blinking text is hidden for one quarter of this period.
-constexpr int64_t kBlinkPeriodMicros = 1'700'000;
 // While the machine waits, a changed screen is shown at most this often.
 constexpr int64_t kPresentIntervalMicros = 16'667;
-
-using GraphicsPage = std::array<uint8_t, kScreenWidth * kScreenHeight>;
 
 // An image buffer of 16-bit words as the program declares it (20001 elements for the ring images).
 using ImageBuffer = std::vector<int16_t>;
@@ -83,6 +79,9 @@ struct OperationRecord {
 class Machine final : public ScreenView {
  public:
   explicit Machine(Host& host);
+  // One machine, one screen: its compositor looks at its own planes.
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
 
   // The f·1 trap's routine, run at the next step boundary after an f·1 press. While it runs the
   // trap is held: further presses are remembered once and served as soon as it has returned.
@@ -155,22 +154,15 @@ class Machine final : public ScreenView {
   void Pump();
   void PresentIfDue(bool force);
   bool HasVisibleBlink() const;
-  // The text of a row (or of every row) changed: its drawn cells are prepared again.
+  // The text of a row (or of every row) changed.
   void TextRowChanged(int row);
   void AllTextChanged();
-  // Prepares the drawn cells of the rows whose text changed since.
-  void RebuildDrawnCells() const;
-  // Brings the composed picture up to date at the given moment, band by band of sixteen raster
-  // lines (one text row), and adds the bands composed again to those not yet presented.
-  void UpdateComposed(int64_t now_micros) const;
-  void ComposeBand(int row, int shown, bool blink_hidden) const;
   // Lines y0..y1 of the active page were written.
   void PageLinesWritten(int y0, int y1);
   // The rectangles where `next` differs from `last` within the given bands, into `out`; returns
   // how many.
   static int ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
                           std::array<Rect, kTextRows>& out);
-  int64_t NextBlinkChange(int64_t now) const;
   // When a wait that must end by `limit` wakes: earlier for a blink change or a present due.
   int64_t NextWake(int64_t now, int64_t limit) const;
   void SetPixel(int x, int y, int colour);
@@ -196,30 +188,9 @@ class Machine final : public ScreenView {
 
   std::mt19937 random_;
 
-  struct DrawnCell {
-    uint32_t offset;  // of the cell's top-left pixel in the frame
-    uint64_t colour;  // the colour in all eight bytes
-    bool reverse, blink;
-    // Per raster line, the eight pixels that take the colour (0xFF bytes), with the glyph
-    // and with it hidden by blinking.
-    std::array<uint64_t, kCellHeight> masks, hidden_masks;
-  };
-  // The cells that put pixels on the screen, row by row, kept until the row's text changes.
-  mutable std::array<std::vector<DrawnCell>, kTextRows> drawn_;
-  static constexpr uint32_t kAllBands = (1u << kTextRows) - 1;
-  mutable uint32_t stale_rows_ = kAllBands;  // bit r: row r to be prepared again
-  mutable uint32_t blink_rows_ = 0;          // bit r: row r has a blinking glyph
-
-  // The shown page under the text plane, kept between compositions: only the bands whose page
-  // lines or text changed since (or whose blinking glyphs changed phase) are composed again.
-  mutable Frame composed_;
-  mutable uint32_t text_bands_changed_ = kAllBands;
-  mutable std::array<uint32_t, kGraphicsPages> page_bands_written_{kAllBands, kAllBands};
-  mutable int composed_page_ = -2;  // the page it shows, -1 for none, -2 before the first
-  mutable bool composed_blink_hidden_ = false;
-  // Bands composed again since the last present, whoever asked for the composition: only these
-  // can differ from the frame presented.
-  mutable uint32_t unpresented_bands_ = kAllBands;
+  // The picture of the text plane over the shown page. Composing only brings a cache up to
+  // date, so a look at the screen that changes nothing (ComposeFrame) may compose.
+  mutable Compositor compositor_{text_, pages_};
 
   bool dirty_ = true;
   int64_t last_present_ = INT64_MIN / 2;
