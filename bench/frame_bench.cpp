@@ -185,7 +185,7 @@ void BM_WriteShotPng(benchmark::State& state) {
   const std::string path = TempPath("shot.png");
   for (auto _ : state) {
     std::string error;
-    if (!WritePng(frame, path, &error)) state.SkipWithError(error.c_str());
+    if (!WritePng(frame, path, error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.pixels.size()));

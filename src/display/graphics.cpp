@@ -49,7 +49,7 @@ void Machine::SetPixel(int x, int y, int colour) {
 namespace {
 
 // Clips the segment to the screen (Liang–Barsky); false when nothing of it is on screen.
-bool ClipToScreen(double& x1, double& y1, double& x2, double& y2) {
+bool ClipSegmentToScreen(double& x1, double& y1, double& x2, double& y2) {
   const double dx = x2 - x1, dy = y2 - y1;
   double t0 = 0, t1 = 1;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -119,7 +119,7 @@ void Machine::DrawLine(float x1, float y1, float x2, float y2, float colour, Lin
   }
   if (!OnScreen(ax, ay) || !OnScreen(bx, by)) {
     double fx1 = ax, fy1 = ay, fx2 = bx, fy2 = by;
-    if (!ClipToScreen(fx1, fy1, fx2, fy2)) return;
+    if (!ClipSegmentToScreen(fx1, fy1, fx2, fy2)) return;
     ax = static_cast<int>(std::lround(fx1));
     ay = static_cast<int>(std::lround(fy1));
     bx = static_cast<int>(std::lround(fx2));

@@ -74,9 +74,9 @@ TEST(Png, WrittenFramesReadBackPixelForPixelFromAFourBitPaletteImage) {
   TempDir dir;
   const Frame original = Pattern();
   std::string error;
-  ASSERT_TRUE(WritePng(original, dir / "f.png", &error)) << error;
+  ASSERT_TRUE(WritePng(original, dir / "f.png", error)) << error;
   Frame back;
-  ASSERT_TRUE(ReadPng(dir / "f.png", back, &error)) << error;
+  ASSERT_TRUE(ReadPng(dir / "f.png", back, error)) << error;
   EXPECT_TRUE(back.pixels == original.pixels);
 
   // The header chunk: signature (8), length (4), "IHDR", width, height, bit depth, colour type.
@@ -123,7 +123,7 @@ TEST(Png, ReadingRefusesWhatIsNotAScreen) {
   for (const Case& c : cases) {
     Frame f;
     std::string error;
-    EXPECT_FALSE(ReadPng(dir / c.file, f, &error));
+    EXPECT_FALSE(ReadPng(dir / c.file, f, error));
     EXPECT_EQ(error, c.error);
   }
 }
@@ -131,7 +131,7 @@ TEST(Png, ReadingRefusesWhatIsNotAScreen) {
 TEST(Png, WritingIntoAMissingDirectoryFails) {
   TempDir dir;
   std::string error;
-  EXPECT_FALSE(WritePng(Pattern(), dir / "no/such/dir.png", &error));
+  EXPECT_FALSE(WritePng(Pattern(), dir / "no/such/dir.png", error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 

@@ -64,7 +64,8 @@ TEST(Golden, FramesAreComparedPixelForPixel) {
                 ": 2 pixels differ, within x 2..10, y 3..7; first at (10, 3): golden colour 1, "
                 "actual colour 6");
   Frame written;
-  ASSERT_TRUE(ReadPng(actual, written));
+  std::string error;
+  ASSERT_TRUE(ReadPng(actual, written, error)) << error;
   EXPECT_EQ(written.At(10, 3), 6);
 }
 

@@ -82,7 +82,7 @@ TEST(Replay, WritesEveryShotAsPngAndTextIntoANewDirectoryAndKeepsNone) {
   EXPECT_EQ(text.substr(0, 8), "waiting ");
   Frame frame;
   std::string error;
-  EXPECT_TRUE(ReadPng(out_dir + "/first.png", frame, &error)) << error;
+  EXPECT_TRUE(ReadPng(out_dir + "/first.png", frame, error)) << error;
 }
 
 TEST(Replay, AShotThatCannotBeWrittenIsAWriteFailureNotAProgramError) {

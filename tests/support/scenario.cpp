@@ -237,14 +237,15 @@ GoldenCheck CheckFrameGolden(const Frame& actual, const std::string& golden_path
   std::string error;
   if (update) {
     std::filesystem::create_directories(std::filesystem::path(golden_path).parent_path(), ec);
-    check.ok = WritePng(actual, golden_path, &error);
+    check.ok = WritePng(actual, golden_path, error);
     check.message = check.ok ? "wrote golden " + golden_path : error;
     std::filesystem::remove(actual_path, ec);
     return check;
   }
   auto golden = std::make_unique<Frame>();
-  if (!ReadPng(golden_path, *golden, &error)) {
-    WritePng(actual, actual_path);
+  if (!ReadPng(golden_path, *golden, error)) {
+    std::string unwritten;  // the message names the golden file's fault, not this one
+    WritePng(actual, actual_path, unwritten);
     check.message = error + " (run with AROMATICS_UPDATE_GOLDEN=1 to create it); actual image in " +
                     actual_path;
     return check;
@@ -264,7 +265,7 @@ GoldenCheck CheckFrameGolden(const Frame& actual, const std::string& golden_path
     std::filesystem::remove(actual_path, ec);
     return check;
   }
-  WritePng(actual, actual_path);
+  WritePng(actual, actual_path, error);
   std::ostringstream m;
   m << golden_path << ": " << differing << " pixels differ, within x " << min_x << ".." << max_x
     << ", y " << min_y << ".." << max_y << "; first at (" << first_x << ", " << first_y

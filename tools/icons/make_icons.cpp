@@ -241,7 +241,7 @@ bool WritePng(const Picture& p, const std::string& path) {
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
-  if (!aromatics::WriteRgbPng(p.size, p.size, Bytes(p), path, &error)) {
+  if (!aromatics::WriteRgbPng(p.size, p.size, Bytes(p), path, error)) {
     std::fprintf(stderr, "aromatics-icons: %s\n", error.c_str());
     return false;
   }

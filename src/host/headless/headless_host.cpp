@@ -137,8 +137,8 @@ void HeadlessHost::TakeShot(const std::string& name) {
   if (!shot_dir_.empty()) {
     const std::string base = shot_dir_ + "/" + name;
     std::string error;
-    if (!WritePng(shot.frame, base + ".png", &error)) throw ShotWriteError(error);
-    if (!WriteTextFile(base + ".txt", shot.text, &error)) throw ShotWriteError(error);
+    if (!WritePng(shot.frame, base + ".png", error)) throw ShotWriteError(error);
+    if (!WriteTextFile(base + ".txt", shot.text, error)) throw ShotWriteError(error);
   }
 }
 

@@ -57,10 +57,6 @@ uint32_t Packed(uint8_t r, uint8_t g, uint8_t b) {
   return (r << 16) | (g << 8) | b;
 }
 
-void SetError(std::string* error, const std::string& text) {
-  if (error != nullptr) *error = text;
-}
-
 // A file closed on every way out.
 struct File {
   std::FILE* f;
@@ -89,10 +85,10 @@ struct PngImage {
   bool run_length = false;
 };
 
-bool WriteImage(const PngImage& image, const std::string& path, std::string* error) {
+bool WriteImage(const PngImage& image, const std::string& path, std::string& error) {
   File file(std::fopen(path.c_str(), "wb"));
   if (file.f == nullptr) {
-    SetError(error, "cannot write " + path + ": " + std::strerror(errno));
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   // Everything with a destructor is built before setjmp, so a jump back skips none of it.
@@ -103,13 +99,13 @@ bool WriteImage(const PngImage& image, const std::string& path, std::string* err
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    SetError(error, "cannot write " + path + ": out of memory");
+    error = "cannot write " + path + ": out of memory";
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    SetError(error, "cannot write " + path + ": " +
-                        (sink.write_errno != 0 ? std::strerror(sink.write_errno) : errors.message));
+    error = "cannot write " + path + ": " +
+            (sink.write_errno != 0 ? std::strerror(sink.write_errno) : errors.message);
     return false;
   }
   png_set_write_fn(png, &sink, WriteToSink, FlushSink);
@@ -129,7 +125,7 @@ bool WriteImage(const PngImage& image, const std::string& path, std::string* err
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (!file.Close()) {
-    SetError(error, "cannot write " + path + ": " + std::strerror(errno));
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -137,7 +133,7 @@ bool WriteImage(const PngImage& image, const std::string& path, std::string* err
 
 }  // namespace
 
-bool WritePng(const Frame& frame, const std::string& path, std::string* error) {
+bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
   // Four bits per pixel, two pixels a byte, the left one in the high half.
   std::vector<png_byte> packed(kPackedRowBytes * kScreenHeight);
   for (size_t i = 0; i < packed.size(); ++i) {
@@ -156,10 +152,10 @@ bool WritePng(const Frame& frame, const std::string& path, std::string* error) {
 }
 
 bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
-                 std::string* error) {
+                 std::string& error) {
   const size_t row_bytes = static_cast<size_t>(width) * 3;
   if (width <= 0 || height <= 0 || rgb.size() != row_bytes * height) {
-    SetError(error, "cannot write " + path + ": the pixels do not match the size");
+    error = "cannot write " + path + ": the pixels do not match the size";
     return false;
   }
   PngImage image;
@@ -171,19 +167,19 @@ bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const s
   return WriteImage(image, path, error);
 }
 
-bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
+bool ReadPng(const std::string& path, Frame& frame, std::string& error) {
   std::vector<png_byte> rgb(kRowBytes * kScreenHeight);
   std::vector<png_bytep> rows(kScreenHeight);
   for (int y = 0; y < kScreenHeight; ++y) rows[y] = rgb.data() + kRowBytes * y;
 
   File file(std::fopen(path.c_str(), "rb"));
   if (file.f == nullptr) {
-    SetError(error, "cannot read " + path + ": " + std::strerror(errno));
+    error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   png_byte signature[8];
   if (std::fread(signature, 1, 8, file.f) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-    SetError(error, path + " is not a PNG file");
+    error = path + " is not a PNG file";
     return false;
   }
   PngErrors errors;
@@ -192,12 +188,12 @@ bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    SetError(error, "cannot read " + path + ": out of memory");
+    error = "cannot read " + path + ": out of memory";
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, "cannot read " + path + ": " + errors.message);
+    error = "cannot read " + path + ": " + errors.message;
     return false;
   }
   png_init_io(png, file.f);
@@ -207,8 +203,7 @@ bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
   const png_uint_32 height = png_get_image_height(png, info);
   if (width != kScreenWidth || height != kScreenHeight) {
     png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, path + " is " + std::to_string(width) + "x" + std::to_string(height) +
-                        ", not 640x400");
+    error = path + " is " + std::to_string(width) + "x" + std::to_string(height) + ", not 640x400";
     return false;
   }
   // Whatever the file's colour type, read it as 8-bit RGB.
@@ -220,7 +215,7 @@ bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != kRowBytes) {
     png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, path + ": unexpected pixel layout");
+    error = path + ": unexpected pixel layout";
     return false;
   }
   png_read_image(png, rows.data());
@@ -240,7 +235,7 @@ bool ReadPng(const std::string& path, Frame& frame, std::string* error) {
       std::snprintf(where, sizeof where,
                     ": pixel (%zu, %zu) is #%02X%02X%02X, not a palette colour", i % kScreenWidth,
                     i / kScreenWidth, p[0], p[1], p[2]);
-      SetError(error, path + where);
+      error = path + where;
       return false;
     }
     frame.pixels[i] = static_cast<uint8_t>(colour);

@@ -11,13 +11,13 @@ namespace aromatics {
 
 // Writes the frame as a 4-bit palette PNG of the eight colours; false (with `error` set) on
 // failure.
-bool WritePng(const Frame& frame, const std::string& path, std::string* error = nullptr);
+bool WritePng(const Frame& frame, const std::string& path, std::string& error);
 // Writes 8-bit RGB pixels (three bytes each, rows from the top) as a PNG; false (with `error`
 // set) on failure.
 bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
-                 std::string* error = nullptr);
+                 std::string& error);
 // Reads a 640 × 400 PNG whose every pixel is one of the eight palette colours into a frame;
 // false (with `error` set) otherwise.
-bool ReadPng(const std::string& path, Frame& frame, std::string* error = nullptr);
+bool ReadPng(const std::string& path, Frame& frame, std::string& error);
 
 }  // namespace aromatics

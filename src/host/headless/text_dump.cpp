@@ -36,7 +36,7 @@ std::string TextDump(const ScreenView& screen) {
   return out;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, std::string* error) {
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
   int reason = errno;
@@ -44,7 +44,7 @@ bool WriteTextFile(const std::string& path, const std::string& text, std::string
     ok = false;
     reason = errno;
   }
-  if (!ok && error != nullptr) *error = "cannot write " + path + ": " + std::strerror(reason);
+  if (!ok) error = "cannot write " + path + ": " + std::strerror(reason);
   return ok;
 }
 

@@ -13,6 +13,6 @@ namespace aromatics {
 std::string TextDump(const ScreenView& screen);
 
 // Writes the text to a file; false (with `error` set to "cannot write PATH: reason") on failure.
-bool WriteTextFile(const std::string& path, const std::string& text, std::string* error);
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace aromatics

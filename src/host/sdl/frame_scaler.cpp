@@ -19,7 +19,7 @@ int CeilDiv(int a, int b) {
   return -FloorDiv(-a, b);
 }
 
-Rect ClipToScreen(Rect r) {
+Rect ClipRectToScreen(Rect r) {
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   const int x1 = std::min(r.x + r.width, kScreenWidth),
             y1 = std::min(r.y + r.height, kScreenHeight);
@@ -28,7 +28,7 @@ Rect ClipToScreen(Rect r) {
 
 // The frame pixels of `r` whose squares reach into the block (some perhaps only in part).
 Rect VisibleSource(const ScaledView& v, Rect r) {
-  r = ClipToScreen(r);
+  r = ClipRectToScreen(r);
   const int x0 = std::max(r.x, FloorDiv(-v.origin_x, v.scale));
   const int x1 = std::min(r.x + r.width, CeilDiv(v.width - v.origin_x, v.scale));
   const int y0 = std::max(r.y, FloorDiv(-v.origin_y, v.scale));
@@ -88,7 +88,7 @@ ScaledView CentredView(uint32_t* pixels, int pitch_pixels, int width, int height
 }
 
 Rect ViewRect(const ScaledView& v, Rect r) {
-  r = ClipToScreen(r);
+  r = ClipRectToScreen(r);
   const int x0 = std::max(0, v.origin_x + r.x * v.scale);
   const int y0 = std::max(0, v.origin_y + r.y * v.scale);
   const int x1 = std::min(v.width, v.origin_x + (r.x + r.width) * v.scale);

@@ -26,10 +26,14 @@ int main(int argc, char** argv) {
 
   aromatics::SdlHost host;
   std::string error;
-  bool scale_refused = false;
-  if (!host.Open({line.full_screen, line.scale}, error, &scale_refused)) {
+  if (!host.OpenDisplay(error)) {
     std::fprintf(stderr, "aromatics: %s\n", error.c_str());
-    return scale_refused ? aromatics::kExitUsage : aromatics::kExitFailed;
+    return aromatics::kExitFailed;
+  }
+  if (!host.OpenWindow({line.full_screen, line.scale}, error)) {
+    std::fprintf(stderr, "aromatics: %s\n", error.c_str());
+    // A scale the display cannot take is a wrong command line.
+    return line.scale > host.LargestScale() ? aromatics::kExitUsage : aromatics::kExitFailed;
   }
   aromatics::Machine machine(host);
   const int exit_code =

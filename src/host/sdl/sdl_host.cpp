@@ -28,7 +28,7 @@ void SdlHost::Impl::Close() {
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale_refused) {
+bool SdlHost::OpenDisplay(std::string& error) {
   Impl& d = *impl_;
   const bool driver_named = ChooseVideoDrivers();
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -53,16 +53,28 @@ bool SdlHost::Open(const WindowOptions& options, std::string& error, bool* scale
   }
   // Elsewhere a surface drawn through a texture is scaled, if at all, by nearest neighbour.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  d.largest_scale = StartingScale();
+  return true;
+}
 
-  const int largest = StartingScale();
-  if (options.scale > largest) {
+int SdlHost::LargestScale() const {
+  return impl_->largest_scale;
+}
+
+bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
+  Impl& d = *impl_;
+  if (!d.video_up) {
+    error = "cannot open a window: the display is not open";
+    return false;
+  }
+  if (options.scale > d.largest_scale) {
     error = "--scale " + std::to_string(options.scale) +
-            " does not fit the display: the largest scale that fits is " + std::to_string(largest);
-    if (scale_refused) *scale_refused = true;
+            " does not fit the display: the largest scale that fits is " +
+            std::to_string(d.largest_scale);
     d.Close();
     return false;
   }
-  const int scale = options.scale > 0 ? options.scale : largest;
+  const int scale = options.scale > 0 ? options.scale : d.largest_scale;
   d.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kScreenWidth * scale, kScreenHeight * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

@@ -21,10 +21,18 @@ class SdlHost : public Host {
     bool full_screen = false;
     int scale = 0;  // the window's size in multiples of the screen; 0: the largest that fits
   };
-  // Opens the window; on failure returns false and sets `error` to one line naming the reason.
-  // A scale larger than the display is refused before any window opens, with the largest
-  // scale that fits named and `scale_refused` set.
-  bool Open(const WindowOptions& options, std::string& error, bool* scale_refused = nullptr);
+  // Each step returns false on failure and sets `error` to one line naming the reason.
+  // Starts the video on a driver that shows windows.
+  bool OpenDisplay(std::string& error);
+  // The largest whole scale at which the window fits the display, once it is open.
+  int LargestScale() const;
+  // Opens the window on the open display. A scale larger than LargestScale is refused before any
+  // window opens, with the largest scale that fits named.
+  bool OpenWindow(const WindowOptions& options, std::string& error);
+  // Both steps.
+  bool Open(const WindowOptions& options, std::string& error) {
+    return OpenDisplay(error) && OpenWindow(options, error);
+  }
   bool Open(std::string& error) { return Open(WindowOptions{}, error); }
 
   bool PumpInput(Keyboard& keyboard) override;

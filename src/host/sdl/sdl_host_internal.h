@@ -22,6 +22,7 @@ void IgnoreUnusedEvents();
 
 struct SdlHost::Impl {
   bool video_up = false;
+  int largest_scale = 1;  // of the open display
   SDL_Window* window = nullptr;
   // The frame last presented, kept for repainting the whole window.
   Frame shown;
