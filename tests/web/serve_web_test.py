@@ -115,16 +115,36 @@ class ServeWebTest(unittest.TestCase):
                 self.assertEqual(response.getheader("Location"), location)
                 self.assertNotIn(b"outside the folder", body)
 
+    def test_a_copy_still_current_costs_a_short_answer(self):
+        for accept in ("gzip", None):
+            with self.subTest(accept=accept):
+                first, _ = self.request("/index.html", accept)
+                tag = first.getheader("ETag")
+                connection = http.client.HTTPConnection(*self.server.server_address[:2], timeout=10)
+                headers = {"If-None-Match": f'"other", {tag}'}
+                if accept:
+                    headers["Accept-Encoding"] = accept
+                connection.request("GET", "/index.html", headers=headers)
+                again = connection.getresponse()
+                self.assertEqual((again.status, again.read()), (304, b""))
+                connection.close()
+        # The compressed and the plain body are different answers.
+        self.assertNotEqual(self.request("/index.html", "gzip")[0].getheader("ETag"),
+                            self.request("/index.html", None)[0].getheader("ETag"))
+
     def test_a_changed_file_is_sent_anew(self):
         path = os.path.join(self.root.name, "public", "changing.js")
+        tags = []
         for text in ("let version = 1;\n" * 50, "let version = 2;\n" * 50):
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
             # A later modification time, even on a file system with coarse time stamps.
             stamp = time.time() + (1 if "2" in text else 0)
             os.utime(path, (stamp, stamp))
-            _, body = self.request("/changing.js", "gzip")
+            response, body = self.request("/changing.js", "gzip")
             self.assertEqual(gzip.decompress(body).decode(), text)
+            tags.append(response.getheader("ETag"))
+        self.assertNotEqual(tags[0], tags[1])
 
 
 if __name__ == "__main__":

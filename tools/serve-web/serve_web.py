@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Serves a folder on the loopback (127.0.0.1) as a well-configured web space would.
 
-serve_web.py [--port N] [--quiet] DIR: every file goes out with its proper content type (the manifest as application/manifest+json,
-scripts as text/javascript) and, when the browser accepts it, gzip-compressed; a folder's address
-serves its index.html; nothing is listed. The port 0 takes a free one; the first line written is
-the address served.
+serve_web.py [--port N] [--quiet] DIR: every file goes out with its proper content type (the
+manifest as application/manifest+json, scripts as text/javascript) and, when the browser accepts
+it, gzip-compressed, with a tag that lets the browser ask whether its copy is still current; a
+folder's address serves its index.html; nothing is listed. The port 0 takes a free one; the
+first line written is the address served.
 """
 
 import argparse
@@ -107,21 +108,38 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         content_type = self.guess_type(path)
         compress = content_type.startswith(COMPRESSED_TYPES)
         gzipped = compress and accepts_gzip(self.headers.get("Accept-Encoding", ""))
-        if gzipped:
+        # One tag per version of the file and per encoding.
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}{"-gzip" if gzipped else ""}"'
+        asked = [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+        unchanged = tag in asked or "*" in asked
+        if gzipped and not unchanged:
             data = self._gzipped(path, stat, data)
-        self.send_response(200)
+        self.send_response(304 if unchanged else 200)
         self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(data)))
         if gzipped:
             self.send_header("Content-Encoding", "gzip")
         if compress:
             self.send_header("Vary", "Accept-Encoding")
-        # Browsers ask again each time, so a new version of the folder is seen at once.
+        # Browsers ask again each time (an unchanged file costs a short answer), so a new version
+        # of the folder is seen at once.
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("ETag", tag)
         self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
         self.send_header("X-Content-Type-Options", "nosniff")
+        if unchanged:
+            self.end_headers()
+            return None
+        self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         return io.BytesIO(data)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    """A browser that closes a connection it no longer needs is no error."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 def make_server(directory, port=0, quiet=False):
@@ -131,7 +149,7 @@ def make_server(directory, port=0, quiet=False):
     def factory(*args, **kwargs):
         return handler(*args, directory=directory, **kwargs)
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), factory)
+    server = Server(("127.0.0.1", port), factory)
     server.daemon_threads = True
     return server
 

@@ -13,11 +13,12 @@ function Hex(buffer) {
   return [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, "0")).join("");
 }
 
-// One file of this version from the server, past the browser's HTTP cache. A file whose digest
-// is not this version's (a server or proxy still sending an older one) fails the whole install,
-// so a cache never mixes versions.
-async function FetchChecked(name) {
-  const response = await fetch(new URL(name, SCOPE), { cache: "reload", credentials: "same-origin" });
+// One file of this version, as the server has it now (the browser's copy only if the server says
+// it is current, so the page just loaded is not sent twice). A file whose digest is not this
+// version's (a server or proxy still sending an older one) fails the whole install, so a cache
+// never mixes versions.
+async function FetchChecked(name, address = new URL(name, SCOPE)) {
+  const response = await fetch(address, { cache: "no-cache", credentials: "same-origin" });
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
   const body = await response.arrayBuffer();
   const digest = Hex(await crypto.subtle.digest("SHA-256", body));
@@ -27,13 +28,37 @@ async function FetchChecked(name) {
   return new Response(body, { status: 200, headers: type ? { "Content-Type": type } : {} });
 }
 
+// The page, first at the address a tab of this folder loaded it from (its own address or the
+// folder's), which the browser still has: the server need only say it is unchanged.
+async function FetchPage() {
+  const index = new URL("index.html", SCOPE);
+  const addresses = [];
+  for (const tab of await self.clients.matchAll({ type: "window", includeUncontrolled: true })) {
+    const address = new URL(tab.url);
+    address.hash = "";
+    const bare = new URL(address);
+    bare.search = "";
+    if (bare.href === SCOPE || bare.href === index.href) addresses.push(address.href);
+  }
+  let failure = null;
+  for (const address of new Set([...addresses, index.href])) {
+    try {
+      return await FetchChecked("index.html", address);
+    } catch (error) {
+      failure = error;
+    }
+  }
+  throw failure;
+}
+
 // Every file, or nothing: a failed fetch or a refused write (the storage quota) leaves no
 // cache, the install fails and the page keeps running from the network.
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const names = Object.keys(FILES);
     try {
-      const responses = await Promise.all(names.map(FetchChecked));
+      const responses = await Promise.all(
+        names.map((name) => (name === "index.html" ? FetchPage() : FetchChecked(name))));
       const cache = await caches.open(CACHE);
       await Promise.all(names.map((name, i) => cache.put(new URL(name, SCOPE), responses[i])));
     } catch (error) {
