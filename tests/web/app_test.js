@@ -318,10 +318,11 @@ test("the browser edition as an app", { timeout: 240000, concurrency: true }, as
       await page.goto(server.url);
       await AtTitlePrompt(page, `bad-${slug}`);
       if (!c.leave) await WaitForFailedInstall(page);
+      assert.deepEqual((await WorkerState(page)).caches, []);
+      // A reload comes from the network again (and tries the worker again).
       await page.reload();
       await page.waitForFunction(() => AromaticsPage.status.presents > 0);
-      const state = await WorkerState(page);
-      assert.deepEqual([state.controlled, state.caches], [false, []]);
+      assert.equal((await WorkerState(page)).controlled, false);
       assert.equal((await web.Status(page)).error, "");
       assert.deepEqual(pageErrors, []);
       const unexpected = consoleErrors.filter((e) => !(c.reported && c.reported.test(e)));
