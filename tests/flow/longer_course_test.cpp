@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "content/content_internal.h"
 #include "flow/flow_fixture.h"
 #include "state/idioms.h"
 #include "support/text_columns.h"
@@ -19,33 +18,31 @@ namespace {
 constexpr int kNew = kCourseCompounds + 1;  // the added compound's number
 const std::string kNewName = "安息香酸メチル";
 
-// The built-in course data with one more compound row behind the last and its record at the end.
+// The built-in course's items with one more compound row behind the last and its record at the
+// end, each item a quoted line of its own (a quoted item is taken whole).
 Course LongerCourse() {
-  // One line of title codes, six of introduction, ten substituent rows, then compounds 0..n.
-  const size_t after_compounds = 1 + 6 + 10 + kCourseCompounds + 1;
-  std::vector<std::string_view> lines;
-  for (std::string_view line : CourseLines()) {
-    if (lines.size() == after_compounds) {
-      lines.push_back(" 安息香酸メチル,Ｃ6Ｈ5ＣＯＯＣＨ3,7,0,0,0,0,0");
+  const std::vector<std::string>& builtin = Course::BuiltIn().Items();
+  // Six title codes, six introduction lines, ten substituent rows of four, compounds 0..n of eight.
+  const size_t after_compounds = 6 + 6 + 10 * 4 + (kCourseCompounds + 1) * 8;
+  std::vector<std::string> items;
+  for (size_t i = 0; i < builtin.size(); ++i) {
+    if (i == after_compounds) {
+      for (const char* item :
+           {"安息香酸メチル", "Ｃ6Ｈ5ＣＯＯＣＨ3", "7", "0", "0", "0", "0", "0"}) {
+        items.emplace_back(item);
+      }
     }
-    lines.push_back(line);
+    items.push_back(builtin[i]);
   }
-  for (std::string_view line : {
-           " 7",
-           " \"    \"",
-           " \"①安息香酸と（ア）のエステル\"",
-           " \"    \"",
-           " \"②水に溶けにくく、（イ）のある\"",
-           " \"  液体である\"",
-           " \"    \"",
-           " \"③（ウ）により加水分解される\"",
-           " 3",
-           " \"（ア）メタノ－ル\"",
-           " \"（イ）芳香\"",
-           " \"（ウ）水酸化ナトリウム\"",
-       }) {
-    lines.push_back(line);
+  for (const char* item :
+       {"7", "    ", "①安息香酸と（ア）のエステル", "    ", "②水に溶けにくく、（イ）のある",
+        "  液体である", "    ", "③（ウ）により加水分解される", "3", "（ア）メタノ－ル",
+        "（イ）芳香", "（ウ）水酸化ナトリウム"}) {
+    items.emplace_back(item);
   }
+  std::vector<std::string> quoted;
+  for (const std::string& item : items) quoted.push_back(" \"" + item + "\"");
+  const std::vector<std::string_view> lines(quoted.begin(), quoted.end());
   return Course(lines, kNew);
 }
 
