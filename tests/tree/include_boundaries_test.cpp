@@ -166,6 +166,22 @@ TEST(IncludeRule, TheSharedInputCodeSeesNoPlatform) {
   }
 }
 
+// The host kit is what every host links, the browser's too: beside the C++ library it sees only
+// the machine, the message quoting and itself (and getopt for the command line), never a window
+// system, a browser, a picture format or another host.
+TEST(IncludeRule, TheHostKitSeesNoPlatformAndNoOtherHost) {
+  const fs::path src = fs::path(AROMATICS_SOURCE_DIR) / "src";
+  ASSERT_TRUE(fs::is_directory(src / "host/common"));
+  for (const IncludeSite& site : IncludesBelow(src / "host/common")) {
+    const Include& inc = site.include;
+    const bool allowed = inc.angled ? kLibraryHeaders.count(inc.path) > 0 || inc.path == "getopt.h"
+                                    : inc.path.rfind("display/", 0) == 0 ||
+                                          inc.path.rfind("host/common/", 0) == 0 ||
+                                          inc.path.rfind("host/messages/", 0) == 0;
+    EXPECT_TRUE(allowed) << site.Where(src);
+  }
+}
+
 // Outside the core too, a folder's internal header is for that folder (and its tests) only.
 TEST(IncludeRule, HostsAndToolsUseOnlyTheFoldersPublicHeaders) {
   const fs::path root = fs::path(AROMATICS_SOURCE_DIR);

@@ -20,6 +20,15 @@ std::string OptionName(const char* arg) {
   return equals ? std::string(arg, equals) : std::string(arg);
 }
 
+// The spec getopt_long names by `value`: its value for a long option or a short option's letter.
+const OptionSpec* SpecFor(int value, std::span<const OptionSpec> specs) {
+  if (value >= kFirstLongValue) return &specs[value - kFirstLongValue];
+  for (const OptionSpec& spec : specs) {
+    if (spec.letter != 0 && spec.letter == value) return &spec;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec> specs,
@@ -47,15 +56,7 @@ ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec>
   while ((c = getopt_long(argc, argv, letters.c_str(), options.data(), nullptr)) != -1) {
     // The argument just read (getopt_long has moved past it).
     const char* arg = argv[optind - 1];
-    const OptionSpec* spec = nullptr;
-    if (c >= kFirstLongValue) {
-      spec = &specs[c - kFirstLongValue];
-    } else if (c != ':' && c != '?') {
-      for (const OptionSpec& s : specs) {
-        if (s.letter == c) spec = &s;
-      }
-    }
-    if (spec) {
+    if (const OptionSpec* spec = c == ':' || c == '?' ? nullptr : SpecFor(c, specs)) {
       ReadOption read{spec->id, spec->value_kind && optarg ? optarg : ""};
       if (check) {
         const std::string wrong = check(read);
@@ -64,17 +65,9 @@ ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec>
       line.options.push_back(std::move(read));
       continue;
     }
-    if (c == ':') {
-      const OptionSpec* missing = nullptr;
-      if (optopt >= kFirstLongValue) {
-        missing = &specs[optopt - kFirstLongValue];
-      } else {
-        for (const OptionSpec& s : specs) {
-          if (s.letter == optopt) missing = &s;
-        }
-      }
+    if (c == ':') {  // only an option that takes a value can miss it
       fail("option " + QuoteForMessage(OptionName(arg)) + " needs " +
-           (missing ? missing->value_kind : "a value"));
+           SpecFor(optopt, specs)->value_kind);
     } else if (optopt >= kFirstLongValue) {
       fail("option " + QuoteForMessage(OptionName(arg)) + " takes no value");
     } else if (optopt != 0) {
