@@ -162,6 +162,16 @@ std::optional<Pc98Key> KeyByName(const std::string& name_in) {
   return std::nullopt;
 }
 
+std::vector<std::string> KeyNames() {
+  std::vector<std::string> names;
+  for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
+  for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
+  for (char c = '0'; c <= '9'; ++c) names.push_back(std::string("kp") + c);
+  for (int n = 1; n <= 10; ++n) names.push_back(std::string(1, 'f').append(std::to_string(n)));
+  for (const NamedKey& k : kNamedKeys) names.emplace_back(k.name);
+  return names;
+}
+
 std::optional<int64_t> ParseDurationMicros(const std::string& text) {
   const std::string s = Lower(text);
   size_t i = 0;

@@ -33,6 +33,8 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
 bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 // The key named in a script ("esc", "f1", "a", "5", "kp5", "right", ...), in any letter case.
 std::optional<Pc98Key> KeyByName(const std::string& name);
+// Every key name a script may use, in lower case.
+std::vector<std::string> KeyNames();
 // A duration: a decimal number with an optional unit us, ms (the default) or s: "250", "1.5s".
 std::optional<int64_t> ParseDurationMicros(const std::string& text);
 

@@ -1,0 +1,319 @@
+// The key legends and the pad's keys, derived from the PC key table.
+#include "host/input/key_legend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+namespace aromatics {
+namespace {
+
+using K = Pc98Key;
+
+struct NamedPc98Key {
+  Pc98Key key;
+  std::string_view name;
+};
+
+// clang-format off
+constexpr NamedPc98Key kPc98Names[] = {
+    {K::Right, "→"}, {K::Left, "←"}, {K::Up, "↑"}, {K::Down, "↓"},
+    {K::Del, "DEL"}, {K::Bs, "BS"}, {K::Help, "HELP"}, {K::Esc, "ESC"}, {K::Return, "RETURN"},
+    {K::Space, "SPACE"}, {K::Tab, "TAB"}, {K::Ins, "INS"}, {K::Xfer, "XFER"},
+    {K::F1, "f·1"}, {K::F2, "f·2"}, {K::F3, "f·3"}, {K::F4, "f·4"}, {K::F5, "f·5"},
+    {K::F6, "f·6"}, {K::F7, "f·7"}, {K::F8, "f·8"}, {K::F9, "f·9"}, {K::F10, "f·10"},
+    {K::HomeClr, "HOME/CLR"}, {K::Stop, "STOP"}, {K::Copy, "COPY"},
+    {K::RollUp, "ROLL UP"}, {K::RollDown, "ROLL DOWN"},
+    {K::Shift, "SHIFT"}, {K::Ctrl, "CTRL"}, {K::Grph, "GRPH"}, {K::Caps, "CAPS"}, {K::Kana, "カナ"},
+    {K::Digit1, "1"}, {K::Digit2, "2"}, {K::Digit3, "3"}, {K::Digit4, "4"}, {K::Digit5, "5"},
+    {K::Digit6, "6"}, {K::Digit7, "7"}, {K::Digit8, "8"}, {K::Digit9, "9"}, {K::Digit0, "0"},
+    {K::Y, "Y"}, {K::N, "N"},
+};
+
+struct PcKeyNames {
+  std::string_view code;      // KeyboardEvent.code of the table's key
+  std::string_view name;
+  std::string_view chromeos;  // empty: the same as `name`
+};
+
+// In the order the legends list them. A Chromebook has no End, Delete or function keys: its
+// Search key with → gives End, with Backspace Delete, with the top row's keys F1 … F10.
+constexpr PcKeyNames kPcNames[] = {
+    {"Delete", "Delete", "Search + Backspace"}, {"Backspace", "Backspace", ""},
+    {"End", "End", "Search + →"},
+    {"Escape", "Esc", ""}, {"Enter", "Enter", ""}, {"NumpadEnter", "keypad Enter", ""},
+    {"Space", "Space", ""}, {"Tab", "Tab", ""},
+    {"F1", "F1", "Search + top-row key 1"}, {"F2", "F2", "Search + top-row key 2"},
+    {"F3", "F3", "Search + top-row key 3"}, {"F4", "F4", "Search + top-row key 4"},
+    {"F5", "F5", "Search + top-row key 5"}, {"F6", "F6", "Search + top-row key 6"},
+    {"F7", "F7", "Search + top-row key 7"}, {"F8", "F8", "Search + top-row key 8"},
+    {"F9", "F9", "Search + top-row key 9"}, {"F10", "F10", "Search + top-row key 10"},
+    {"Home", "Home", ""}, {"Pause", "Pause", ""}, {"PrintScreen", "Print Screen", ""},
+    {"PageDown", "Page Down", ""}, {"PageUp", "Page Up", ""}, {"Insert", "Insert", ""},
+    {"ShiftLeft", "Shift", ""}, {"ShiftRight", "Shift", ""},
+    {"ControlLeft", "Ctrl", ""}, {"ControlRight", "Ctrl", ""},
+    {"AltLeft", "Alt", ""}, {"AltRight", "Alt", ""},
+    {"CapsLock", "Caps Lock", ""},
+    {"ScrollLock", "Scroll Lock", ""},
+    {"KanaMode", "カタカナ・ひらがな", ""}, {"Lang3", "カタカナ・ひらがな", ""},
+    {"Lang4", "カタカナ・ひらがな", ""}, {"Lang5", "カタカナ・ひらがな", ""},
+    {"ArrowRight", "→", ""}, {"ArrowLeft", "←", ""}, {"ArrowUp", "↑", ""}, {"ArrowDown", "↓", ""},
+};
+// clang-format on
+
+const PcKeyNames* NamesOf(const PcKey& key) {
+  for (const PcKeyNames& n : kPcNames) {
+    if (!key.code.empty() && n.code == key.code) return &n;
+  }
+  return nullptr;
+}
+
+size_t LegendOrder(const PcKey& key) {
+  const PcKeyNames* n = NamesOf(key);
+  return n ? static_cast<size_t>(n - kPcNames) : std::size(kPcNames);
+}
+
+bool StandsFor(const PcKey& pc, Pc98Key key) {
+  switch (pc.role) {
+    case PcKeyRole::kMachineKey:
+      return pc.key == key;
+    case PcKeyRole::kKanaToggle:
+      return key == K::Kana;
+    case PcKeyRole::kCapsLock:
+      return key == K::Caps;
+    case PcKeyRole::kFullScreen:
+      return false;
+  }
+  return false;
+}
+
+// The distinct names of the PC keys for `key`, joined by " / " (only the first one's with
+// `first_only`).
+std::string NamesFor(Pc98Key key, bool chromeos, bool first_only) {
+  std::vector<std::string_view> names;
+  for (const PcKey* pc : PcKeysFor(key)) {
+    const std::string_view name = chromeos ? PcKeyChromeOsName(*pc) : PcKeyName(*pc);
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+    }
+    if (first_only && !names.empty()) break;
+  }
+  std::string text;
+  for (std::string_view name : names) {
+    if (!text.empty()) text += " / ";
+    text += name;
+  }
+  return text;
+}
+
+// How a row names its keys on either side.
+enum class RowKind {
+  kEach,       // every key, separated by commas
+  kRange,      // the first and the last key: "f·1 … f·10"
+  kArrows,     // the four arrows, typed by the PC's arrow keys
+  kThemselves  // keys typed by the PC keys of the same name (`pc98` says which)
+};
+
+struct RowSpec {
+  RowKind kind;
+  std::vector<Pc98Key> keys;
+  std::string_view note = {};
+  std::string_view pc = {};    // for kArrows and kThemselves: what the PC side says
+  std::string_view pc98 = {};  // for kThemselves: what the machine's side says
+  bool first_only = false;     // names only the first of the PC keys of each machine key
+};
+
+std::string JoinNames(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (part.empty()) return "";  // a key no named PC key types: the row is not whole
+    if (!text.empty()) text += separator;
+    text += part;
+  }
+  return text;
+}
+
+// "Search + top-row key 2" … "Search + top-row key 10" reads "Search + top-row key 2 … 10".
+std::string Range(const std::string& first, const std::string& last) {
+  if (first.empty() || last.empty()) return "";
+  size_t common = 0;
+  while (common < first.size() && common < last.size() && first[common] == last[common]) ++common;
+  const size_t blank = first.rfind(' ', common == 0 ? 0 : common - 1);
+  const size_t cut = blank == std::string::npos || common == 0 ? 0 : blank + 1;
+  return first + " … " + last.substr(cut);
+}
+
+std::string Side(const RowSpec& spec, bool chromeos) {
+  std::vector<std::string> parts;
+  for (Pc98Key key : spec.keys) parts.push_back(NamesFor(key, chromeos, spec.first_only));
+  switch (spec.kind) {
+    case RowKind::kEach:
+      return JoinNames(parts, ", ");
+    case RowKind::kRange:
+      return Range(parts.front(), parts.back());
+    case RowKind::kArrows:
+      // Said in a word only while each of the machine's arrows is the PC's arrow of its name.
+      for (size_t i = 0; i < spec.keys.size(); ++i) {
+        if (parts[i] != Pc98KeyName(spec.keys[i])) return JoinNames(parts, ", ");
+      }
+      return std::string(spec.pc);
+    case RowKind::kThemselves:
+      // Each is typed by the PC key whose name ends in the character it types ("KeyA", "Numpad1").
+      for (Pc98Key key : spec.keys) {
+        const std::string typed = Keyboard().CharacterFor(key);
+        const std::vector<const PcKey*> pc = PcKeysFor(key);
+        if (typed.size() != 1 || pc.empty() || pc.front()->code.empty() ||
+            std::toupper(static_cast<unsigned char>(pc.front()->code.back())) !=
+                std::toupper(static_cast<unsigned char>(typed[0]))) {
+          return "";
+        }
+      }
+      return std::string(spec.pc);
+  }
+  return "";
+}
+
+KeyLegendRow RowOf(const RowSpec& spec) {
+  std::vector<std::string> names;
+  for (Pc98Key key : spec.keys) names.emplace_back(Pc98KeyName(key));
+  KeyLegendRow row;
+  switch (spec.kind) {
+    case RowKind::kEach:
+      row.pc98 = JoinNames(names, ", ");
+      break;
+    case RowKind::kRange:
+      row.pc98 = names.front() + " … " + names.back();
+      break;
+    case RowKind::kArrows:
+      row.pc98 = JoinNames(names, " ");
+      break;
+    case RowKind::kThemselves:
+      row.pc98 = spec.pc98;
+      break;
+  }
+  row.pc = Side(spec, false);
+  row.chromeos = Side(spec, true);
+  row.note = spec.note;
+  return row;
+}
+
+std::vector<Pc98Key> KeysFrom(Pc98Key first, Pc98Key last) {
+  std::vector<Pc98Key> keys;
+  for (int k = static_cast<int>(first); k <= static_cast<int>(last); ++k) {
+    keys.push_back(static_cast<Pc98Key>(k));
+  }
+  return keys;
+}
+
+std::vector<Pc98Key> FunctionKeys(int first, int last) {
+  constexpr K kKeys[] = {K::F1, K::F2, K::F3, K::F4, K::F5, K::F6, K::F7, K::F8, K::F9, K::F10};
+  return {std::begin(kKeys) + first - 1, std::begin(kKeys) + last};
+}
+
+// The digits, the letters and the keypad digits.
+std::vector<Pc98Key> Themselves() {
+  std::vector<Pc98Key> keys = KeysFrom(K::Digit1, K::Digit0);
+  // clang-format off
+  for (Pc98Key k : {K::A, K::B, K::C, K::D, K::E, K::F, K::G, K::H, K::I, K::J, K::K, K::L, K::M,
+                    K::N, K::O, K::P, K::Q, K::R, K::S, K::T, K::U, K::V, K::W, K::X, K::Y, K::Z}) {
+    keys.push_back(k);
+  }
+  // clang-format on
+  for (Pc98Key k : KeysFrom(K::Keypad0, K::Keypad9)) keys.push_back(k);
+  return keys;
+}
+
+const std::vector<Pc98Key> kArrowKeys = {K::Right, K::Left, K::Up, K::Down};
+
+}  // namespace
+
+std::string_view Pc98KeyName(Pc98Key key) {
+  for (const NamedPc98Key& n : kPc98Names) {
+    if (n.key == key) return n.name;
+  }
+  return {};
+}
+
+std::vector<const PcKey*> PcKeysFor(Pc98Key key) {
+  std::vector<const PcKey*> keys;
+  for (const PcKey& pc : PcKeys()) {
+    if (StandsFor(pc, key)) keys.push_back(&pc);
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const PcKey* a, const PcKey* b) {
+    return LegendOrder(*a) < LegendOrder(*b);
+  });
+  return keys;
+}
+
+std::string_view PcKeyName(const PcKey& key) {
+  const PcKeyNames* n = NamesOf(key);
+  return n ? n->name : std::string_view{};
+}
+
+std::string_view PcKeyChromeOsName(const PcKey& key) {
+  const PcKeyNames* n = NamesOf(key);
+  if (!n) return {};
+  return n->chromeos.empty() ? n->name : n->chromeos;
+}
+
+std::vector<KeyLegendRow> DocumentKeyLegend() {
+  const RowSpec specs[] = {
+      {RowKind::kArrows, kArrowKeys, {}, "arrow keys"},
+      {RowKind::kEach, {K::Del}},
+      {RowKind::kEach, {K::Help}},
+      {RowKind::kEach, {K::Esc, K::Return, K::Space, K::Tab}},
+      {RowKind::kRange, FunctionKeys(1, 10)},
+      {RowKind::kEach, {K::HomeClr, K::Stop, K::Copy}},
+      {RowKind::kEach, {K::RollUp, K::RollDown}},
+      {RowKind::kEach, {K::Shift, K::Ctrl, K::Grph}},
+      {RowKind::kEach, {K::Caps}, "(its lock state)"},
+      {RowKind::kEach, {K::Kana}, "(a lock; while locked, the Y and N keys deliver ﾝ and ﾐ)"},
+      {RowKind::kThemselves, Themselves(), {}, "themselves", "digits, letters, keypad digits"},
+  };
+  std::vector<KeyLegendRow> rows;
+  for (const RowSpec& spec : specs) rows.push_back(RowOf(spec));
+  return rows;
+}
+
+std::vector<KeyLegendRow> PageKeyLegend() {
+  const RowSpec specs[] = {
+      {RowKind::kArrows, {K::Up, K::Down, K::Left, K::Right}, {}, "矢印キー"},
+      {RowKind::kEach, {K::Del}},
+      {RowKind::kEach, {K::Help}},
+      {RowKind::kEach, {K::Esc}},
+      {RowKind::kEach, {K::Return}, {}, {}, {}, true},
+      {RowKind::kEach, {K::Space}},
+      {RowKind::kEach, {K::F1}, "（終了）"},
+      {RowKind::kRange, FunctionKeys(2, 10)},
+      {RowKind::kEach, {K::Kana}, {}, {}, {}, true},
+      {RowKind::kEach, {K::Grph}},
+  };
+  std::vector<KeyLegendRow> rows;
+  for (const RowSpec& spec : specs) rows.push_back(RowOf(spec));
+  return rows;
+}
+
+std::vector<PadKey> PadKeys() {
+  struct Spec {
+    Pc98Key key;
+    PadGroup group;
+  };
+  std::vector<Spec> specs = {{K::Up, PadGroup::kCursor},
+                             {K::Left, PadGroup::kCursor},
+                             {K::Right, PadGroup::kCursor},
+                             {K::Down, PadGroup::kCursor}};
+  for (Pc98Key digit : KeysFrom(K::Digit1, K::Digit9)) specs.push_back({digit, PadGroup::kDigits});
+  for (Pc98Key key : {K::Space, K::Esc, K::Help, K::Return, K::Del}) {
+    specs.push_back({key, PadGroup::kAnswers});
+  }
+  for (Pc98Key key : {K::F1, K::Y, K::N}) specs.push_back({key, PadGroup::kApart});
+  std::vector<PadKey> keys;
+  for (const Spec& spec : specs) {
+    const std::vector<const PcKey*> pc = PcKeysFor(spec.key);
+    keys.push_back(
+        {spec.key, Pc98KeyName(spec.key), pc.empty() ? nullptr : pc.front(), spec.group});
+  }
+  return keys;
+}
+
+}  // namespace aromatics

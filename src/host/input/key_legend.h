@@ -1,0 +1,49 @@
+// The PC key table as people read it: the machine's key names, the PC keys' names (also as a
+// Chromebook types them), the rows of the key legends and the keys of the on-screen pad, every
+// one derived from the PC key table so that a changed mapping changes them all.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/keyboard.h"
+#include "host/input/pc_keys.h"
+
+namespace aromatics {
+
+// A key's name as the program's own texts write it ("HELP", "f·1", "↑", "1", "Y"); empty for a
+// key no legend names.
+std::string_view Pc98KeyName(Pc98Key key);
+
+// The PC keys that stand for a machine key, in the legends' order: the machine keys mapped to it,
+// the lock toggles for カナ, Caps Lock for CAPS.
+std::vector<const PcKey*> PcKeysFor(Pc98Key key);
+// The name the legends give a PC key, and how a Chromebook types it (the same where it has the
+// key); empty for a key the legends leave out (the second Return key, say).
+std::string_view PcKeyName(const PcKey& key);
+std::string_view PcKeyChromeOsName(const PcKey& key);
+
+struct KeyLegendRow {
+  std::string pc98;      // "DEL", "f·1 … f·10"
+  std::string pc;        // "Delete / Backspace", or "" when no named PC key types it
+  std::string chromeos;  // the same on a Chromebook
+  std::string note;      // said after the PC keys: "(its lock state)"
+};
+
+// The full table of the README and the manual page.
+std::vector<KeyLegendRow> DocumentKeyLegend();
+// The short table under the page's picture: the keys the drill uses.
+std::vector<KeyLegendRow> PageKeyLegend();
+
+// The on-screen pad, grouped as a hand uses them.
+enum class PadGroup { kCursor, kDigits, kAnswers, kApart };
+struct PadKey {
+  Pc98Key key;
+  std::string_view name;  // its machine name, which is also the button's name
+  const PcKey* pc;        // the PC key it stands for (the first of PcKeysFor), or null
+  PadGroup group;
+};
+std::vector<PadKey> PadKeys();
+
+}  // namespace aromatics
