@@ -22,11 +22,11 @@ test: build web
 	@ctest --preset asan -j $(JOBS)
 	@ctest --preset web
 
-# The browser edition: the folder build/web/, whose index.html also works alone. The glyph tables
-# and the app's icons come from the native build's generators.
+# The browser edition: the folder build/web/, whose index.html also works alone. The glyph tables,
+# the app's icons, the key legend and the pad come from the native build's generators.
 web: deps
 	@cmake --preset release -DAROMATICS_WERROR=$(WERROR) >/dev/null
-	@cmake --build --preset release --target aromatics_font_data aromatics_web_icons -j $(JOBS)
+	@cmake --build --preset release --target aromatics_font_data aromatics_web_icons aromatics_key_legend -j $(JOBS)
 	@cmake --preset web -DAROMATICS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -36,6 +36,10 @@ class Host {
   // while it lives: for a host that reads the text plane or composes a picture of its own (a
   // shot at any moment, the text of every present). A host that only shows frames ignores it.
   virtual void ConnectScreen(const ScreenView& screen) { (void)screen; }
+  // The learner has left the title screen and works at a course (true), or the program has gone
+  // back to its opening (false): a host whose window can be closed by a stray key or gesture
+  // asks before it is closed while a course would be lost. Most hosts need not know.
+  virtual void CourseInProgress(bool in_progress) { (void)in_progress; }
 };
 
 }  // namespace aromatics

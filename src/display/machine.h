@@ -128,6 +128,8 @@ class Machine final : public ScreenView {
 
   // The f·1 trap binding.
   void ArmQuitTrap(bool armed) { keyboard_.ArmTrap(armed); }
+  // Tells the host whether a course is under way (Host::CourseInProgress).
+  void SetCourseInProgress(bool in_progress) { host_.CourseInProgress(in_progress); }
 
   // Inspection, for hosts and tests.
   Keyboard& keyboard() { return keyboard_; }

@@ -24,6 +24,8 @@ void StartUp(State& s, Machine& m) {
   // 3. The tables are declared with the fresh state: all numbers 0, all texts empty.
   // 4. From here on f·1 asks whether to quit.
   m.ArmQuitTrap(true);
+  // A run starts at the opening: no course is under way yet.
+  m.SetCourseInProgress(false);
 }
 
 namespace {
@@ -49,6 +51,8 @@ class TrapBinding {
 void OpeningAndProblems(State& s, Machine& m) {
   CaptureRingImages(s, m);
   OpeningAnimation(s, m);
+  // The learner has left the title screen: from here a course is under way until the end.
+  m.SetCourseInProgress(true);
   for (;;) {
     SelectProblem(s, m);
     DrawExerciseScreen(s, m);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "display/host.h"
@@ -50,8 +51,14 @@ class FakeHost : public Host {
     }
   }
 
+  void CourseInProgress(bool in_progress) override {
+    course_in_progress.push_back({now, in_progress});
+  }
+
   int64_t now = 0;
   WallClock wall{10, 20, 30};
+  // Every CourseInProgress call: when, and what it said.
+  std::vector<std::pair<int64_t, bool>> course_in_progress;
   bool closed = false;
   int pumps = 0, presents = 0, idle_key_waits = 0;
   std::vector<WaitReason> waits;

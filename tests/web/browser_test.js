@@ -40,29 +40,6 @@ function CutKeyEntries(page) {
   });
 }
 
-// A whole run of problem.keys, played in the page with real key events and compared with the
-// headless replay's shot of the same name at every `shot`.
-async function PlayScript(page, replayShots, shotDir, prefix) {
-  const steps = web.ReadKeyScript(settings.keys);
-  const compared = [];
-  for (const step of steps) {
-    if (step.verb === "wait") {
-      await web.WaitForKeyWait(page);
-    } else if (step.verb === "clock") {
-      // The wall clock stands still from here on; timers run on.
-      await page.clock.setFixedTime(web.UtcTime(step.arg));
-    } else if (step.verb === "tap") {
-      await page.keyboard.press(web.CodeFor(step.arg));
-    } else if (step.verb === "shot") {
-      const png = await web.CanvasShot(page, replayShots.pngOf(step.arg), shotDir, prefix + step.arg);
-      compared.push(step.arg);
-      assert.ok(png.equal, `${step.arg}: ${png.detail} ${JSON.stringify(await web.Status(page))}`);
-      await PageShots(page, shotDir, prefix + step.arg);
-    }
-  }
-  return compared;
-}
-
 test("the browser edition", { timeout: 240000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
@@ -79,7 +56,8 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       async () => {
         const { page, requests, errors, context } =
           await web.OpenPage(browser, httpUrl, { width: 1400, height: 900 }, "09:00:00");
-        const compared = await PlayScript(page, replayShots, settings.shots, "http-");
+        const compared = await web.PlayKeyScript(page, settings.keys, replayShots, settings.shots, "http-",
+                                                 { afterShot: (name) => PageShots(page, settings.shots, name) });
         assert.deepEqual(compared, ["title", "exercise", "correct", "quit", "resumed"]);
 
         // Y ended the program: the page says so instead of showing a dead canvas.

@@ -8,7 +8,9 @@ const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require("playwright-core");
 
-// --page FILE --replay PROGRAM --keys SCRIPT --shots DIR, and AROMATICS_CHROMIUM.
+// --page FILE --replay PROGRAM --keys SCRIPT --key-codes FILE --shots DIR, and
+// AROMATICS_CHROMIUM. The key codes (the PC key of every key script name) are written from the PC
+// key table by the native build.
 function SettingsFromArgs(args) {
   const settings = {};
   for (let i = 0; i + 1 < args.length; i += 2) settings[args[i].replace(/^--/, "")] = args[i + 1];
@@ -16,6 +18,7 @@ function SettingsFromArgs(args) {
     if (!settings[name]) throw new Error(`missing --${name}`);
   }
   if (settings.shots) fs.mkdirSync(settings.shots, { recursive: true });
+  if (settings["key-codes"]) keyCodes = JSON.parse(fs.readFileSync(settings["key-codes"], "utf8"));
   settings.chromium = process.env.AROMATICS_CHROMIUM || FindOnPath("chromium");
   return settings;
 }
@@ -77,8 +80,10 @@ function ServeDirectory(dir, typeOf = (name) => CONTENT_TYPES[path.extname(name)
 // every error the page reports are noted.
 // With `clock`, the page runs on playwright's clock from its first moment (timers in real time),
 // so that a key script's `clock` can later fix the wall clock without disturbing the timers.
-async function OpenPage(browser, url, viewport, clock) {
-  const context = await browser.newContext({ viewport, timezoneId: "UTC", deviceScaleFactor: 1 });
+// `device` adds to the context's options (deviceScaleFactor, hasTouch, isMobile …).
+async function OpenPage(browser, url, viewport, clock, device = {}) {
+  const context = await browser.newContext({ viewport, timezoneId: "UTC", deviceScaleFactor: 1,
+                                             ...device });
   const page = await context.newPage();
   if (clock) await page.clock.install({ time: UtcTime(clock) });
   const requests = [];
@@ -117,16 +122,14 @@ function ReadKeyScript(file) {
     });
 }
 
+let keyCodes = null;
+
 // A key script's key name as the PC key the browser sends.
 function CodeFor(name) {
-  const named = { space: "Space", esc: "Escape", help: "End", return: "Enter", del: "Delete",
-                  up: "ArrowUp", down: "ArrowDown", left: "ArrowLeft", right: "ArrowRight" };
-  const key = name.toLowerCase();
-  if (named[key]) return named[key];
-  if (/^[0-9]$/.test(key)) return `Digit${key}`;
-  if (/^[a-z]$/.test(key)) return `Key${key.toUpperCase()}`;
-  if (/^f([1-9]|10)$/.test(key)) return key.toUpperCase();
-  throw new Error(`no PC key for ${name}`);
+  if (!keyCodes) throw new Error("no key codes (--key-codes FILE)");
+  const code = keyCodes[name.toLowerCase()];
+  if (!code) throw new Error(`no PC key for ${name}`);
+  return code;
 }
 
 // HH:MM:SS today, in the page's time zone (UTC), as a time stamp.
@@ -148,6 +151,9 @@ let comparer = null;
 // Compares the canvas in a screenshot of the window (its top left corner at device pixel `at`,
 // each of its pixels `at.scale` device pixels wide and high) with a 640 × 400 picture in every
 // pixel, in a blank page of its own. `area` limits it to screen rows y .. y + height - 1.
+// A picture at a fractional scale (`at.sharp`, `at.width` × `at.height` device pixels, scaled
+// up by the whole `at.factor` and down again) is compared where each screen pixel has its
+// centre, with what that method gives there.
 async function ComparePng(browser, actual, expected, at, area) {
   if (!comparer || comparer.context().browser() !== browser) comparer = await browser.newPage();
   return comparer.evaluate(async ({ actual, expected, at, area }) => {
@@ -161,6 +167,46 @@ async function ComparePng(browser, actual, expected, at, area) {
     }
     const a = await Pixels(actual);
     const e = await Pixels(expected);
+    if (at.sharp) {
+      if (at.x < 0 || at.y < 0 || at.x + at.width > a.width || at.y + at.height > a.height) {
+        return { equal: false, detail: `the picture at (${at.x}, ${at.y}) is not wholly in the window` };
+      }
+      // The device pixel under each screen pixel's centre, against the same place of the
+      // expected picture scaled up by the whole factor and sampled linearly from there.
+      const k = at.factor, sx = at.width / e.width, sy = at.height / e.height;
+      const texelX = (e.width * k) / at.width, texelY = (e.height * k) / at.height;
+      const source = (t, size) => Math.floor(Math.min(Math.max(t, 0), size * k - 1) / k);
+      const top = area ? area.y : 0;
+      const bottom = area ? area.y + area.height : e.height;
+      let differing = 0, worst = 0, first = "";
+      for (let y = top; y < bottom; ++y) {
+        const dy = Math.floor((y + 0.5) * sy);
+        const v = (dy + 0.5) * texelY - 0.5, ty = Math.floor(v), fy = v - ty;
+        const rows = [source(ty, e.height), source(ty + 1, e.height)];
+        for (let x = 0; x < e.width; ++x) {
+          const dx = Math.floor((x + 0.5) * sx);
+          const u = (dx + 0.5) * texelX - 0.5, tx = Math.floor(u), fx = u - tx;
+          const columns = [source(tx, e.width), source(tx + 1, e.width)];
+          const i = ((at.y + dy) * a.width + at.x + dx) * 4;
+          for (let c = 0; c < 3; ++c) {
+            const p = (row, column) => e.data[(rows[row] * e.width + columns[column]) * 4 + c];
+            const mix = (wx, wy) => (p(0, 0) * (1 - wx) + p(0, 1) * wx) * (1 - wy) +
+                                    (p(1, 0) * (1 - wx) + p(1, 1) * wx) * wy;
+            // Software rendering weighs in sixteenths.
+            const expect = mix(fx, fy), sixteenths = mix(Math.floor(fx * 16) / 16, Math.floor(fy * 16) / 16);
+            const d = Math.min(Math.abs(a.data[i + c] - expect), Math.abs(a.data[i + c] - sixteenths));
+            worst = Math.max(worst, d);
+            if (d > 4) {
+              if (!differing) first = `first at (${x}, ${y}): ${a.data[i + c]} for ${expect.toFixed(1)}`;
+              ++differing;
+            }
+          }
+        }
+      }
+      return { equal: differing === 0, scale: sx,
+               detail: differing ? `${differing} values differ at scale ${sx.toFixed(3)} × ${k}, ${first}`
+                                 : `equal within ${worst.toFixed(1)} at scale ${sx.toFixed(3)}` };
+    }
     const scale = at.scale;
     if (at.x < 0 || at.y < 0 || at.x + e.width * scale > a.width || at.y + e.height * scale > a.height) {
       return { equal: false, detail: `the canvas at (${at.x}, ${at.y}) × ${scale} is not wholly in the window` };
@@ -192,6 +238,8 @@ async function CanvasShot(page, expected, dir, name, area, later = () => page.wa
   let result = null;
   for (let attempt = 0; attempt < 24; ++attempt) {
     const at = await page.evaluate(() => {
+      const picture = AromaticsPage.status.picture;
+      if (picture && picture.sharp) return picture;
       const r = document.getElementById("screen").getBoundingClientRect();
       const ratio = window.devicePixelRatio;
       return { x: Math.round(r.x * ratio), y: Math.round(r.y * ratio),
@@ -206,16 +254,87 @@ async function CanvasShot(page, expected, dir, name, area, later = () => page.wa
   return result;
 }
 
-// Where the canvas stands, in CSS pixels, and the top of the key line.
+// Where the picture stands, in CSS pixels, and the top of the key line.
 function CanvasBox(page) {
   return page.evaluate(() => {
-    const r = document.getElementById("screen").getBoundingClientRect();
+    const r = document.querySelector("#screen.shown, #sharp.shown").getBoundingClientRect();
     const bar = document.getElementById("bar").getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height, bottom: r.bottom, barTop: bar.top };
   });
 }
 
+// A whole run of the key script SCRIPT, played in the page with real key events (or as `tap`
+// plays a key) and compared with the headless replay's shot of the same name at every `shot`
+// (named PREFIX + name in DIR; `afterShot` then runs with that name). Throws at the first shot
+// that differs; returns the names of the shots compared.
+async function PlayKeyScript(page, script, replayShots, dir, prefix,
+                             { tap = (name) => page.keyboard.press(CodeFor(name)), afterShot } = {}) {
+  const compared = [];
+  for (const step of ReadKeyScript(script)) {
+    if (step.verb === "wait") {
+      await WaitForKeyWait(page);
+    } else if (step.verb === "clock") {
+      // The wall clock stands still from here on; timers run on.
+      await page.clock.setFixedTime(UtcTime(step.arg));
+    } else if (step.verb === "tap") {
+      await tap(step.arg);
+    } else if (step.verb === "shot") {
+      const png = await CanvasShot(page, replayShots.pngOf(step.arg), dir, prefix + step.arg);
+      compared.push(step.arg);
+      if (!png.equal) {
+        throw new Error(`${prefix}${step.arg}: ${png.detail} ${JSON.stringify(await Status(page))}`);
+      }
+      if (afterShot) await afterShot(prefix + step.arg);
+    }
+  }
+  return compared;
+}
+
+// Touches on the page as a touch screen sends them: `Touch(page)` gives down(id, x, y), up(id),
+// cancel() and tap(x, y), each with every finger still down reported in the event.
+async function Touch(page) {
+  const session = await page.context().newCDPSession(page);
+  const fingers = new Map();
+  const send = (type, points = fingers) => session.send("Input.dispatchTouchEvent", {
+    type, touchPoints: [...points].map(([id, p]) => ({ id, x: p.x, y: p.y })) });
+  return {
+    // A start or a move names every point down (a new one is pressed), an end the points lifted,
+    // a cancel none (every point goes).
+    async down(id, x, y) {
+      fingers.set(id, { x, y });
+      await send("touchStart");
+    },
+    async move(id, x, y) {
+      fingers.set(id, { x, y });
+      await send("touchMove");
+    },
+    async up(id) {
+      const lifted = new Map([[id, fingers.get(id)]]);
+      fingers.delete(id);
+      await send("touchEnd", lifted);
+    },
+    async cancel() {
+      fingers.clear();
+      await send("touchCancel");
+    },
+    async tap(x, y) {
+      await this.down(99, x, y);
+      await this.up(99);
+    },
+  };
+}
+
+// The centre of the pad's key for a key script name, in CSS pixels: the key that sends the PC
+// key the name stands for.
+async function PadKeyCentre(page, name) {
+  const code = CodeFor(name);
+  const box = await page.locator(`#pad button[data-code="${code}"]`).boundingBox();
+  if (!box) throw new Error(`no visible pad key for ${name} (${code})`);
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
 module.exports = {
   SettingsFromArgs, ChromiumOptions, LaunchChromium, ServeDirectory, OpenPage, Status, WaitForKeyWait,
-  ReadKeyScript, CodeFor, UtcTime, ReplayShots, CanvasShot, CanvasBox,
+  ReadKeyScript, CodeFor, UtcTime, ReplayShots, CanvasShot, CanvasBox, PlayKeyScript, Touch,
+  PadKeyCentre,
 };

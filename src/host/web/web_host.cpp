@@ -39,6 +39,11 @@ EM_JS(void, aromatics_page_present, (uint8_t* rgba, int x, int y, int width, int
   AromaticsPage.present(HEAPU8, rgba, x, y, width, height);
 });
 
+// Whether a course is under way, so that leaving the page asks first.
+EM_JS(void, aromatics_page_course, (int in_progress), {
+  AromaticsPage.course(in_progress !== 0);
+});
+
 // Shows the ended state; returns once the learner starts the program again.
 EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
   await AromaticsPage.ended(UTF8ToString(error));
@@ -125,6 +130,10 @@ void WebHost::PresentArea(const Frame& frame, const Rect& area) {
     }
   }
   aromatics_page_present(rgba_.data(), area.x, area.y, area.width, area.height);
+}
+
+void WebHost::CourseInProgress(bool in_progress) {
+  aromatics_page_course(in_progress ? 1 : 0);
 }
 
 void WebHost::ShowEndedAndAwaitStart(const std::string& error) {

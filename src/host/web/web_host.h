@@ -22,6 +22,8 @@ class WebHost : public Host {
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   // Converts and draws only the changed rectangles.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
+  // Leaving the page asks first while a course is under way.
+  void CourseInProgress(bool in_progress) override;
 
   // The page shows that the program has ended (with the reason, for a program error) and offers
   // to start again; returns once the learner has asked for that.
