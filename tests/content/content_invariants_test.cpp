@@ -88,6 +88,15 @@ TEST(ContentInvariants, NoLongVowelMarkAndEveryCharacterHasAGlyph) {
   }
 }
 
+TEST(ContentInvariants, TheTitleCodesHaveGlyphs) {
+  size_t position = 0;
+  CourseReader reader(position);
+  for (int i = 1; i <= 6; ++i) {
+    const int code = RoundToInt(reader.ReadNumber());
+    EXPECT_NE(JisGlyph(static_cast<uint16_t>(code)), nullptr) << std::hex << code;
+  }
+}
+
 class LoadedContentInvariants : public ::testing::Test, protected testing::CourseFixture {};
 
 TEST_F(LoadedContentInvariants, FormulaWidthMatchesBothVariants) {

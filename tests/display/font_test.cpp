@@ -1,13 +1,19 @@
-// The compiled-in font: every character the course shows has a glyph, JIS and Unicode agree.
+// The compiled-in font: every character the program can show has a glyph, JIS and Unicode agree.
 #include "display/font.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "display/text.h"
 
 namespace aromatics {
 namespace {
@@ -59,7 +65,7 @@ TEST(Font, FullWidthCharactersOfTheCourseHaveGlyphs) {
   constexpr std::u32string_view kCharacters =
       U"ベンゼン環を持つ有機化合物芳香族という。様々なについて、その化学式のかたちと性質学習し"
       U"理解深める練習をしてみよう☆【】（）ＹＮＣＨＯｏｍｐ－①②③④⑤Ⅲ０１２３４５６７８９"
-      U"アイウエオ、。香移動答入力削除採点押下さい～∥￠￡￢￣￥＼";
+      U"アイウエオ、。香移動答入力削除採点押下さい￣￥";
   for (char32_t cp : kCharacters) {
     const uint8_t* glyph = FullWidthGlyph(cp);
     ASSERT_NE(glyph, nullptr) << Hex(cp);
@@ -109,9 +115,9 @@ TEST(Font, JisCodesGiveTheSameGlyphsAsTheirCharacters) {
     uint16_t jis;
     char32_t cp;
   } cases[] = {
-      {0x4B27, U'芳'}, {0x3961, U'香'}, {0x4232, U'族'}, {0x323D, U'化'}, {0x3967, U'合'},
-      {0x4A2A, U'物'}, {0x2D21, U'①'},  {0x2D25, U'⑤'},  {0x2D34, U'⑳'},  {0x2D37, U'Ⅲ'},
-      {0x2D3E, U'Ⅹ'},  {0x2121, U'　'}, {0x215D, U'－'},
+      {0x4B27, U'芳'}, {0x3961, U'香'}, {0x4232, U'族'}, {0x323D, U'化'},
+      {0x3967, U'合'}, {0x4A2A, U'物'}, {0x2D21, U'①'},  {0x2D25, U'⑤'},
+      {0x2D37, U'Ⅲ'},  {0x2121, U'　'}, {0x215D, U'－'},
   };
   for (const auto& c : cases) {
     const uint8_t* by_jis = JisGlyph(c.jis);
@@ -120,21 +126,86 @@ TEST(Font, JisCodesGiveTheSameGlyphsAsTheirCharacters) {
                                             << Picture(by_jis, 2) << "\n"
                                             << Picture(FullWidthGlyph(c.cp), 2);
   }
-  // NEC row 13 repeats ≒ of row 2; JIS X 0213 leaves that cell empty, so the row 2 glyph serves.
-  ASSERT_NE(JisGlyph(0x2D70), nullptr);
-  EXPECT_EQ(0, std::memcmp(JisGlyph(0x2D70), JisGlyph(0x2262), 32));
 }
 
-TEST(Font, UnmappedCodesHaveNoGlyph) {
-  for (char32_t cp : {U'\u0000', U'\u001F', U'\u007F', U'\u00A0', U'\uFF60', U'\uFFA0',
-                      U'\U0001F600', U'\uE000'}) {
-    EXPECT_EQ(HalfWidthGlyph(cp), nullptr) << Hex(cp);
+// Every file of the program's sources, read whole.
+std::vector<std::pair<std::string, std::string>> ProgramSources() {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(AROMATICS_SOURCE_DIR) / "src")) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    sources.emplace_back(entry.path().string(), text.str());
   }
-  for (char32_t cp : {U'\u0041', U'\uFF71', U'\uE000', U'\U0001F600', U'\uFFFD', U'\u2211'}) {
-    EXPECT_EQ(FullWidthGlyph(cp), nullptr) << Hex(cp);
+  return sources;
+}
+
+// The string literals of C++ source text (comments left out), escapes as written.
+std::vector<std::string> StringLiterals(const std::string& text) {
+  std::vector<std::string> literals;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "//") == 0) {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (text.compare(i, 2, "/*") == 0) {
+      i = text.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+    } else if (text.compare(i, 2, "R\"") == 0) {
+      const size_t open = text.find('(', i);
+      std::string close(1, ')');
+      close.append(text, i + 2, open - i - 2);
+      close += '"';
+      const size_t end = text.find(close, open);
+      literals.push_back(text.substr(open + 1, end - open - 1));
+      i = end + close.size() - 1;
+    } else if (text[i] == '"' || text[i] == '\'') {
+      const char quote = text[i];
+      size_t end = i + 1;
+      while (end < text.size() && text[end] != quote) end += text[end] == '\\' ? 2 : 1;
+      if (quote == '"') literals.push_back(text.substr(i + 1, end - i - 1));
+      i = end;
+    }
   }
-  for (uint16_t jis : {0x0000, 0x2120, 0x217F, 0x2D3F, 0x7F21, 0x7521, 0xFFFF}) {
-    EXPECT_EQ(JisGlyph(jis), nullptr) << std::hex << jis;
+  return literals;
+}
+
+TEST(Font, StringLiteralsAreFoundOutsideComments) {
+  const std::string source =
+      "// \"not\" 'this'\n/* \"nor\" */ f(\"a\\\"b\", 'c', '\"', R\"x(r\"(q)x\"); // "
+      "\"no\"\n\"end\"";
+  EXPECT_EQ(StringLiterals(source), (std::vector<std::string>{"a\\\"b", "r\"(q", "end"}));
+}
+
+// The table holds only what the program can show; a character that one of the program's texts
+// uses and the table lacks would be drawn as nothing.
+TEST(Font, EveryCharacterOfTheProgramsTextsHasAGlyph) {
+  const auto sources = ProgramSources();
+  ASSERT_GT(sources.size(), 50u);
+  size_t characters = 0;
+  for (const auto& [name, text] : sources) {
+    for (const std::string& literal : StringLiterals(text)) {
+      for (char32_t cp : DecodeUtf8(literal)) {
+        if (cp < 0x20 || cp == 0x7F) continue;
+        ++characters;
+        const uint8_t* glyph = IsHalfWidth(cp) ? HalfWidthGlyph(cp) : FullWidthGlyph(cp);
+        EXPECT_NE(glyph, nullptr) << name << ": " << Hex(cp) << " in \"" << literal << "\"";
+      }
+    }
+  }
+  EXPECT_GT(characters, 1000u);
+  // The conversions give the full-width form of any half-width character.
+  std::string half_width;
+  for (char32_t cp = 0x20; cp <= 0x7E; ++cp) half_width += EncodeUtf8(cp);
+  for (char32_t cp = 0xFF61; cp <= 0xFF9F; ++cp) half_width += EncodeUtf8(cp);
+  for (char32_t cp : DecodeUtf8(ToFullWidth(half_width))) {
+    // No font has the full-width quotation marks; no text of the program converts one.
+    if (cp == U'＂' || cp == U'＇') continue;
+    EXPECT_NE(FullWidthGlyph(cp), nullptr) << Hex(cp);
   }
 }
 

@@ -3,23 +3,37 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bdf.h"
 #include "glyph_tables.h"
+#include "program_characters.h"
 #include "table_writer.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: aromatics-fontgen --half FONT.bdf --kanji FONT.bdf --nec FONT.bdf --output FILE.cpp "
-    "[--verbose]\n";
+    "[--texts SOURCE]... [--verbose]\n"
+    "  With --texts, the full-width glyphs are only those of the characters the given sources\n"
+    "  use (and of the full-width forms of the half-width set); every half-width glyph stays.\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return text.str();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string half_path, kanji_path, nec_path, output_path;
+  std::vector<std::string> text_paths;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -28,6 +42,10 @@ int main(int argc, char** argv) {
     if (option == "--kanji") target = &kanji_path;
     if (option == "--nec") target = &nec_path;
     if (option == "--output") target = &output_path;
+    if (option == "--texts" && i + 1 < argc) {
+      text_paths.push_back(argv[++i]);
+      continue;
+    }
     if (option == "--verbose") {
       verbose = true;
       continue;
@@ -44,8 +62,16 @@ int main(int argc, char** argv) {
   }
 
   try {
-    const fontgen::GlyphTables tables = fontgen::BuildGlyphTables(
+    fontgen::GlyphTables tables = fontgen::BuildGlyphTables(
         fontgen::ReadBdf(half_path), fontgen::ReadBdf(kanji_path), fontgen::ReadBdf(nec_path));
+    if (!text_paths.empty()) {
+      fontgen::ProgramCharacters wanted;
+      for (const std::string& path : text_paths) {
+        fontgen::AddSourceCharacters(ReadFile(path), path, wanted);
+      }
+      fontgen::AddFullWidthFormsOfHalfWidth(wanted);
+      tables = fontgen::KeepOnly(tables, wanted);
+    }
     if (tables.half_width.empty() || tables.full_width.empty()) {
       throw std::runtime_error("the fonts gave no glyphs");
     }
