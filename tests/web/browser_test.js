@@ -1,6 +1,7 @@
 // The browser edition in Debian's chromium: the page from disk and over http, the opening and the
 // title against the headless replay's shots, one problem through real key events, the quit
-// question both ways, the ended state and a fresh start, a fast tap, resizing.
+// question both ways, the ended state and a fresh start, a fast tap, resizing, and how the page
+// draws the program's picture.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -111,6 +112,81 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       assert.ok(status.firstKeyWaitMicros <= OPENING_MICROS + 5000, `${status.firstKeyWaitMicros} µs`);
       await context.close();
     }),
+
+    t.test("the page's drawing: on the next animation frame, in few rectangles, only what differs",
+      async () => {
+        // The page without its program, drawing a picture the test writes into a memory of its own.
+        const html = fs.readFileSync(settings.page, "utf8");
+        const cut = html.lastIndexOf("<script");
+        const file = path.join(settings.shots, "page-without-program.html");
+        fs.writeFileSync(file, html.slice(0, cut) + html.slice(html.indexOf("</script>", cut) + 9));
+        const { page, errors, context } =
+          await web.OpenPage(browser, pathToFileURL(file).href, { width: 1400, height: 900 });
+        const steps = await page.evaluate(async () => {
+          const W = 640, H = 400, POINTER = 64;
+          const memory = new Uint8Array(POINTER + W * H * 4);
+          const words = new Uint32Array(memory.buffer, POINTER, W * H);
+          words.fill(0xff000000);
+          const canvas = document.getElementById("screen").getContext("2d");
+          const calls = [];
+          const put = canvas.putImageData.bind(canvas);
+          canvas.putImageData = (image, dx, dy, x, y, w, h) => {
+            calls.push([x, y, w, h]);
+            put(image, dx, dy, x, y, w, h);
+          };
+          const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+          const paint = (x, y, w, h, colour) => {
+            for (let row = y; row < y + h; ++row) words.fill(colour, row * W + x, row * W + x + w);
+          };
+          const onCanvas = () => {
+            const shown = new Uint32Array(canvas.getImageData(0, 0, W, H).data.buffer);
+            return shown.every((v, i) => v === words[i]);
+          };
+          const steps = [];
+          const step = async (name, changes) => {
+            calls.length = 0;
+            for (const [x, y, w, h, colour] of changes) {
+              if (colour !== undefined) paint(x, y, w, h, colour);
+              AromaticsPage.changed(x, y, w, h);
+            }
+            const before = calls.length;
+            await frame();
+            steps.push({ name, before, calls: calls.slice(), equal: onCanvas() });
+          };
+          AromaticsPage.picture(() => memory, POINTER);
+          // Text rows changed one by one in one wait, touching: one rectangle.
+          await step("rows", [[0, 0, 640, 16, 0xff0000ff], [8, 16, 16, 16, 0xff00ff00],
+                              [0, 32, 640, 16, 0xffff0000]]);
+          // Changes far apart stay apart; many small ones are joined into at most four.
+          await step("apart", [[0, 0, 8, 8, 0xffffffff], [632, 392, 8, 8, 0xffffffff]]);
+          const many = [];
+          for (let i = 0; i < 10; ++i) many.push([i * 64, i * 40, 8, 8, 0xff00ffff]);
+          await step("many", many);
+          // Areas said to have changed that show what the canvas already shows: nothing drawn.
+          await step("unchanged", [[0, 0, 640, 400]]);
+          // Changed and changed back before the frame: nothing drawn.
+          paint(100, 100, 50, 50, 0xff0000ff);
+          AromaticsPage.changed(100, 100, 50, 50);
+          await step("changed back", [[100, 100, 50, 50, 0xff000000]]);
+          // Only the pixels that differ are drawn, from a larger area.
+          await step("inside", [[0, 200, 640, 16], [300, 205, 4, 3, 0xff00ff00]]);
+          return steps;
+        });
+        const byName = Object.fromEntries(steps.map((s) => [s.name, s]));
+        for (const s of steps) {
+          assert.equal(s.before, 0, `${s.name}: drawn before the animation frame`);
+          assert.ok(s.equal, `${s.name}: the canvas differs from the picture`);
+        }
+        assert.deepEqual(byName.rows.calls, [[0, 0, 640, 48]]);
+        assert.deepEqual(byName.apart.calls, [[0, 0, 8, 8], [632, 392, 8, 8]]);
+        assert.ok(byName.many.calls.length <= 4 && byName.many.calls.length >= 1,
+                  JSON.stringify(byName.many.calls));
+        assert.deepEqual(byName.unchanged.calls, []);
+        assert.deepEqual(byName["changed back"].calls, []);
+        assert.deepEqual(byName.inside.calls, [[300, 205, 4, 3]]);
+        assert.deepEqual(errors, []);
+        await context.close();
+      }),
 
     t.test("from disk: the opening in real time, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
       const { page, requests, errors, context } =

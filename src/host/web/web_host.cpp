@@ -1,4 +1,4 @@
-// The browser host: canvas presents, key events from the page, ASYNCIFY waits.
+// The browser host: the picture for the page's canvas, key events from the page, ASYNCIFY waits.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
@@ -20,13 +20,14 @@ EM_JS(void, aromatics_page_take_keys, (const char* codes), {
   AromaticsPage.takeKeys(UTF8ToString(codes));
 });
 
-// The next waiting page event: 0 none, 1 key down, 2 key down by auto-repeat, 3 key up, 4 focus
-// lost; plus 8 when Caps Lock is on. The key's code name is written to `code`.
-EM_JS(int, aromatics_page_next_event, (char* code, int size), {
+// The kind of the next waiting page event (a PageEvent); the key's code name is written to
+// `code`, and whether Caps Lock is on to `caps`.
+EM_JS(int, aromatics_page_next_event, (char* code, int size, int* caps), {
   const e = AromaticsPage.nextEvent();
   if (!e) return 0;
   stringToUTF8(e.code || "", code, size);
-  return e.kind | (e.caps ? 8 : 0);
+  HEAP32[caps >> 2] = e.caps ? 1 : 0;
+  return e.kind;
 });
 
 // Sleeps for `ms` or until the next page event, whichever is first.
@@ -34,9 +35,15 @@ EM_ASYNC_JS(void, aromatics_page_sleep, (double ms, int key_wait, double program
   await AromaticsPage.sleep(ms, key_wait !== 0, program_micros);
 });
 
-// Shows an area of the RGBA picture at `rgba` (640 × 400) on the canvas.
-EM_JS(void, aromatics_page_present, (uint8_t* rgba, int x, int y, int width, int height), {
-  AromaticsPage.present(HEAPU8, rgba, x, y, width, height);
+// Tells the page where the RGBA picture of the screen lies (the canvas has the screen's size);
+// null when it goes away, which draws at once what is still to be drawn.
+EM_JS(void, aromatics_page_picture, (uint8_t* rgba), {
+  AromaticsPage.picture(() => HEAPU8, rgba);
+});
+
+// An area of the picture has changed; the page draws it on its next animation frame.
+EM_JS(void, aromatics_page_changed, (int x, int y, int width, int height), {
+  AromaticsPage.changed(x, y, width, height);
 });
 
 // Whether a course is under way, so that leaving the page asks first.
@@ -52,6 +59,9 @@ EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
 
 namespace aromatics {
 namespace {
+
+// The kinds of page event (page.html keeps the same numbers).
+enum PageEvent : int { kNoEvent = 0, kKeyDown = 1, kKeyRepeat = 2, kKeyUp = 3, kFocusLost = 4 };
 
 constexpr std::array<uint32_t, 8> kRgba = [] {
   std::array<uint32_t, 8> rgba{};
@@ -75,26 +85,31 @@ WebHost::WebHost()
     codes += key.code;
   }
   aromatics_page_take_keys(codes.c_str());
+  aromatics_page_picture(rgba_.data());
+}
+
+WebHost::~WebHost() {
+  aromatics_page_picture(nullptr);
 }
 
 bool WebHost::PumpInput(Keyboard& keyboard) {
   input_.BeginPump(keyboard);
   char code[32];
   for (;;) {
-    const int event = aromatics_page_next_event(code, sizeof code);
-    if (event == 0) break;
-    const int kind = event & 7;
-    if (kind == 4) {
+    int caps = 0;
+    const int kind = aromatics_page_next_event(code, sizeof code, &caps);
+    if (kind == kNoEvent) break;
+    if (kind == kFocusLost) {
       input_.FocusLost(keyboard);
       continue;
     }
-    input_.CapsLock((event & 8) != 0, keyboard);
+    input_.CapsLock(caps != 0, keyboard);
     const PcKey* key = PcKeyByCode(code);
     if (!key) continue;  // a key the program has no use for
-    if (kind == 3) {
+    if (kind == kKeyUp) {
       input_.KeyUp(*key, keyboard);
     } else {
-      input_.KeyDown(*key, kind == 2, keyboard);
+      input_.KeyDown(*key, kind == kKeyRepeat, keyboard);
     }
   }
   return true;  // a page has no close button of its own; closing the tab ends everything
@@ -129,7 +144,7 @@ void WebHost::PresentArea(const Frame& frame, const Rect& area) {
       std::memcpy(out + i * 4, &px, 4);
     }
   }
-  aromatics_page_present(rgba_.data(), area.x, area.y, area.width, area.height);
+  aromatics_page_changed(area.x, area.y, area.width, area.height);
 }
 
 void WebHost::CourseInProgress(bool in_progress) {

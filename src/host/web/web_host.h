@@ -15,12 +15,15 @@ namespace aromatics {
 class WebHost : public Host {
  public:
   WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
 
   bool PumpInput(Keyboard& keyboard) override;
   int64_t NowMicros() override;
   WallClock WallClockNow() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
-  // Converts and draws only the changed rectangles.
+  // Converts only the changed rectangles; the page draws them on its next animation frame.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
   // Leaving the page asks first while a course is under way.
   void CourseInProgress(bool in_progress) override;
@@ -34,7 +37,7 @@ class WebHost : public Host {
 
   KeyInput input_;
   double start_ms_;
-  // The canvas picture, four bytes (R, G, B, A) per pixel, handed to the page in place.
+  // The screen's picture, four bytes (R, G, B, A) per pixel, which the page reads in place.
   std::vector<uint8_t> rgba_;
 };
 
