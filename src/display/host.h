@@ -26,6 +26,9 @@ class Host {
   // Monotonic time in microseconds.
   virtual int64_t NowMicros() = 0;
   virtual WallClock WallClockNow() = 0;
+  // The monotonic time (µs) at which the wall clock's seconds next change: until then a reading
+  // of the wall clock gives what it gave before.
+  virtual int64_t NextWallClockSecondMicros() = 0;
   // Sleeps until the deadline (monotonic µs) or until input arrives, whichever is first.
   virtual void WaitUntil(int64_t deadline_micros, WaitReason reason) = 0;
   // Shows a newly composed frame. `changed` lists the rectangles (disjoint, on the screen) where it

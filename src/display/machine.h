@@ -100,7 +100,8 @@ class Machine final : public ScreenView {
   // Keyboard.
   std::string PollKey();
   int KeyRowState(int row);
-  // Waits through the host for a short while (a clock poll between two readings).
+  // Waits through the host between two readings of the wall clock: until its seconds change,
+  // a key comes or the screen is due to change (a blink, a frame not yet shown).
   void IdleTick();
 
   // Clock, random numbers, pauses.

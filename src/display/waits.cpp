@@ -49,7 +49,11 @@ void Machine::IdleTick() {
   Step();
   Pump();
   PresentIfDue(false);
-  host_.WaitUntil(host_.NowMicros() + kPresentIntervalMicros, WaitReason::kClockWait);
+  // The caller reads the wall clock next, which shows nothing new before its next second: the
+  // wait lasts until then, unless a key comes or the screen is due to change.
+  const int64_t now = host_.NowMicros();
+  host_.WaitUntil(NextWake(now, std::max(now + 1, host_.NextWallClockSecondMicros())),
+                  WaitReason::kClockWait);
   Pump();
 }
 

@@ -181,6 +181,44 @@ TEST(MachineWake, KeyWaitsAndPausesWakeForBlinkingAndForAChangedScreen) {
   }
 }
 
+// Between two readings of the wall clock the machine sleeps until the clock's next second, or
+// earlier when blinking text changes phase or a changed screen falls due to be shown.
+TEST(MachineWake, ClockWaitsLastUntilTheWallClocksNextSecond) {
+  const struct {
+    const char* name;
+    void (*setup)(Machine&, testing::FakeHost&);
+    int64_t wake;
+  } cases[] = {
+      {"nothing to show", [](Machine&, testing::FakeHost& host) { host.now = 250'000; }, 1'000'000},
+      {"at a whole second", [](Machine&, testing::FakeHost& host) { host.now = 2'000'000; },
+       3'000'000},
+      {"a change right after a present",
+       [](Machine& m, testing::FakeHost&) {
+         m.Pause(1);
+         m.PutText("x");
+       },
+       kPresentIntervalMicros},
+      {"blinking text",
+       [](Machine& m, testing::FakeHost& host) {
+         host.now = 1'000'000;
+         m.PutText("x");
+         m.SetCellAttribute(0, 0, attr::ForColour(7) | attr::kBlink);
+         m.Pause(1);  // shown
+       },
+       kBlinkPeriodMicros * 3 / 4},
+  };
+  for (const auto& c : cases) {
+    testing::FakeHost host;
+    Machine m(host);
+    c.setup(m, host);
+    const size_t before = host.deadlines.size();
+    m.IdleTick();
+    ASSERT_EQ(host.deadlines.size(), before + 1) << c.name;
+    EXPECT_EQ(host.deadlines[before], c.wake) << c.name;
+    EXPECT_EQ(host.waits.back(), WaitReason::kClockWait) << c.name;
+  }
+}
+
 TEST_F(MachineTiming, ChangedScreenIsPresentedWhileWaiting) {
   m.SetTextCursor(0, 0);
   m.PutText("a", true);

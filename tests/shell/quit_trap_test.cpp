@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise/exercise_internal.h"
 #include "host/common/guarded_main.h"
 #include "shell/program.h"
 #include "shell/shell_internal.h"
@@ -84,6 +85,37 @@ TEST(QuitTrap, DuringAPauseTheRestOfThePauseRunsAfterN) {
   EXPECT_GE(after, 1'000'000 - HeadlessHost::kKeyPollQuantumMicros);
   EXPECT_LE(after, 1'000'000 + HeadlessHost::kKeyPollQuantumMicros);
   EXPECT_GE(seen.pause_end, 1'500'000 + 3'000'000);
+}
+
+// The hint's clock waits last until the wall clock's next second; a key still ends them at once.
+TEST(QuitTrap, DuringTheHintTheQuestionComesAtOnceAndTheHintStillEndsOnTime) {
+  Scenario s;
+  int64_t hint_start = -1, hint_end = -1, pressed_at = -1, question_at = -1;
+  std::string clock_start, clock_end;
+  s.AdvanceMs(500).Call([&](Machine&) { pressed_at = s.NowMicros(); }).Press(K::F1);
+  s.Wait().Call([&](Machine&) {
+    question_at = s.NowMicros();
+    EXPECT_TRUE(QuestionShown(s));
+  });
+  s.Tap(K::N).Wait();
+  s.Run([&](Machine& m) {
+    return RunShell(m, [&](State& st, Machine& mm) {
+      hint_start = s.NowMicros();
+      clock_start = mm.ClockText();
+      ShowHint(st, mm);
+      hint_end = s.NowMicros();
+      clock_end = mm.ClockText();
+      AwaitKey(mm);
+    });
+  });
+  ASSERT_GE(question_at, 0);
+  EXPECT_LT(question_at - pressed_at, kPresentIntervalMicros);
+  // The wall clock started at 10:00:00 with the run, so the hint ends as its third second ends.
+  ASSERT_LT(hint_start, 500'000);
+  EXPECT_EQ(clock_start, "10:00:00");
+  EXPECT_EQ(clock_end, "10:00:03");
+  EXPECT_GE(hint_end, 3'000'000);
+  EXPECT_LT(hint_end, 3'000'000 + kPresentIntervalMicros);
 }
 
 TEST(QuitTrap, DuringAKeyWaitTheRoutineKeepsItsKeyTextAndWaitsOn) {

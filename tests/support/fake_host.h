@@ -28,6 +28,8 @@ class FakeHost : public Host {
   }
   int64_t NowMicros() override { return now; }
   WallClock WallClockNow() override { return wall; }
+  // The wall clock's seconds would change at each whole second of the fake's time.
+  int64_t NextWallClockSecondMicros() override { return (now / 1'000'000 + 1) * 1'000'000; }
   void WaitUntil(int64_t deadline, WaitReason reason) override {
     waits.push_back(reason);
     deadlines.push_back(deadline);

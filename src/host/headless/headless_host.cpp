@@ -177,6 +177,11 @@ WallClock HeadlessHost::WallClockNow() {
           static_cast<int>(seconds % 60)};
 }
 
+int64_t HeadlessHost::NextWallClockSecondMicros() {
+  RunImmediateActions();
+  return wall_set_at_ + ((now_ - wall_set_at_) / kMicrosPerSecond + 1) * kMicrosPerSecond;
+}
+
 void HeadlessHost::MoveClockTo(int64_t t) {
   now_ = t;
   if (advance_target_ >= 0) {

@@ -71,6 +71,7 @@ class HeadlessHost : public Host {
   bool PumpInput(Keyboard& keyboard) override;
   int64_t NowMicros() override;
   WallClock WallClockNow() override;
+  int64_t NextWallClockSecondMicros() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   void Present(const Frame& frame, std::span<const Rect> changed) override;
   // The screen that shots are taken of.

@@ -38,6 +38,7 @@ class SdlHost : public Host {
   bool PumpInput(Keyboard& keyboard) override;
   int64_t NowMicros() override;
   WallClock WallClockNow() override;
+  int64_t NextWallClockSecondMicros() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   void Present(const Frame& frame, std::span<const Rect> changed) override;
 

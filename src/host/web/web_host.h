@@ -22,6 +22,7 @@ class WebHost : public Host {
   bool PumpInput(Keyboard& keyboard) override;
   int64_t NowMicros() override;
   WallClock WallClockNow() override;
+  int64_t NextWallClockSecondMicros() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   // Converts only the changed rectangles; the page draws them on its next animation frame.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
