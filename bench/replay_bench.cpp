@@ -1,5 +1,6 @@
 // The replay tool's whole run on the twenty-problem example script, with and without writing its
-// shots; "virtual_x" is how many times faster than its virtual time the script runs.
+// shots (each run into a fresh folder, as the tool meets it); "virtual_x" is how many times
+// faster than its virtual time the script runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -43,13 +44,21 @@ void ReplayCourse(benchmark::State& state, bool write) {
                   [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::kShot; });
   }
   const char* tmp = std::getenv("TMPDIR");
-  const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/aromatics-replay-bench-" +
-                          std::to_string(static_cast<long>(getpid()));
+  const std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/aromatics-replay-bench-" +
+                           std::to_string(static_cast<long>(getpid())) + "-";
+  long run = 0;
   for (auto _ : state) {
-    const ReplayOutcome out = RunReplay(script, write ? dir : "", Program);
+    // A folder that does not exist yet; making and removing it is not timed.
+    state.PauseTiming();
+    const std::string dir = write ? base + std::to_string(++run) : "";
+    if (write) std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+    const ReplayOutcome out = RunReplay(script, dir, Program);
+    state.PauseTiming();
+    if (write) std::filesystem::remove_all(dir);
+    state.ResumeTiming();
     if (out.status != 0) state.SkipWithError(out.message.c_str());
   }
-  std::filesystem::remove_all(dir);
   state.counters["virtual_x"] =
       benchmark::Counter(virtual_seconds, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -1,0 +1,73 @@
+// How soon the browser edition shows its first picture: the moment of the page's first drawing
+// on its canvas, from the start of the navigation, against the same page with its program left
+// out and a picture drawn by a script at its end (the reference), each loaded afresh from disk
+// seven times in turns; the medians, and each page's as a multiple of the reference's.
+// Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-first-frame-vs-reference.js
+//        [--runs N] [PAGE.html ...]           (default: build/web/index.html, 7 runs)
+"use strict";
+
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+const web = require("../tests/web/web_support");
+
+const args = process.argv.slice(2);
+let runs = 7;
+const pages = [];
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === "--runs") runs = Number(args[++i]);
+  else pages.push(path.resolve(args[i]));
+}
+if (!pages.length) pages.push(path.resolve("build/web/index.html"));
+
+// Notes the first drawing on any canvas, whichever call makes it.
+function NoteFirstDrawing() {
+  window.firstDrawingAt = -1;
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ["putImageData", "fillRect", "drawImage"]) {
+    const draw = proto[name];
+    proto[name] = function (...a) {
+      if (window.firstDrawingAt < 0) window.firstDrawingAt = performance.now();
+      return draw.apply(this, a);
+    };
+  }
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+(async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "aromatics-first-frame-"));
+  const html = fs.readFileSync(pages[0], "utf8");
+  const cut = html.lastIndexOf("<script");
+  const reference = path.join(work, "reference.html");
+  fs.writeFileSync(reference, html.slice(0, cut) +
+    "<script>document.getElementById('screen').getContext('2d').fillRect(0, 0, 640, 400);</script>" +
+    html.slice(html.indexOf("</script>", cut) + 9));
+  const all = [reference, ...pages];
+  const times = new Map(all.map((p) => [p, []]));
+  const browser = await chromium.launch(web.ChromiumOptions());
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
+  for (let run = 0; run < runs; ++run) {
+    for (const file of all) {
+      const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+      const page = await context.newPage();
+      await page.addInitScript(NoteFirstDrawing);
+      await page.goto(`file://${file}`);
+      await page.waitForFunction(() => window.firstDrawingAt >= 0, null, { timeout: 10000 });
+      times.get(file).push(await page.evaluate(() => window.firstDrawingAt));
+      await context.close();
+    }
+  }
+  await browser.close();
+  const ref = median(times.get(reference));
+  for (const file of all) {
+    const t = times.get(file);
+    const m = median(t);
+    console.log(`${file === reference ? "reference page" : file}: median ${m.toFixed(1)} ms ` +
+                `(${Math.min(...t).toFixed(1)}–${Math.max(...t).toFixed(1)})` +
+                (file === reference ? "" : ` = ${(m / ref).toFixed(2)}× the reference`));
+  }
+  console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
+  fs.rmSync(work, { recursive: true, force: true });
+})();
