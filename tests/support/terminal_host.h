@@ -37,6 +37,7 @@ class TerminalHost : public Host {
   }
   int64_t NowMicros() override { return now_; }
   WallClock WallClockNow() override { return LocalWallClock(); }
+  int64_t NextWallClockSecondMicros() override { return now_ + MicrosToNextWallClockSecond(); }
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override {
     if (reason == WaitReason::kKeyWait && !press_ && !release_) {
       if (next_ < keys_.size() && now_ >= next_key_at_) {

@@ -111,11 +111,7 @@ WallClock SdlHost::WallClockNow() {
 }
 
 int64_t SdlHost::NextWallClockSecondMicros() {
-  // The seconds change where the system clock passes a whole second.
-  const int64_t since_epoch = std::chrono::duration_cast<std::chrono::microseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count();
-  return NowMicros() + 1'000'000 - since_epoch % 1'000'000;
+  return NowMicros() + MicrosToNextWallClockSecond();
 }
 
 uint32_t SdlHost::WindowId() const {

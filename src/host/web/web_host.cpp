@@ -2,7 +2,6 @@
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <array>
 #include <cmath>
@@ -125,9 +124,7 @@ WallClock WebHost::WallClockNow() {
 }
 
 int64_t WebHost::NextWallClockSecondMicros() {
-  // The seconds change where the browser's clock (whole milliseconds) passes a whole second.
-  const double into_second_ms = std::fmod(emscripten_date_now(), 1000.0);
-  return NowMicros() + static_cast<int64_t>(std::ceil((1000.0 - into_second_ms) * 1000.0));
+  return NowMicros() + MicrosToNextWallClockSecond();
 }
 
 void WebHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
