@@ -128,18 +128,22 @@ TEST(Font, JisCodesGiveTheSameGlyphsAsTheirCharacters) {
   }
 }
 
-// Every file of the program's sources, read whole.
-std::vector<std::pair<std::string, std::string>> ProgramSources() {
+// Every file of the program's core, read whole: what the machine's screen can show comes from
+// there. (The hosts' own texts, their messages and key legends, are never drawn with the font.)
+std::vector<std::pair<std::string, std::string>> CoreSources() {
   namespace fs = std::filesystem;
   std::vector<std::pair<std::string, std::string>> sources;
-  for (const auto& entry :
-       fs::recursive_directory_iterator(fs::path(AROMATICS_SOURCE_DIR) / "src")) {
-    const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    sources.emplace_back(entry.path().string(), text.str());
+  for (const char* folder :
+       {"display", "state", "content", "flow", "exercise", "opening", "shell"}) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(AROMATICS_SOURCE_DIR) / "src" / folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      sources.emplace_back(entry.path().string(), text.str());
+    }
   }
   return sources;
 }
@@ -184,8 +188,8 @@ TEST(Font, StringLiteralsAreFoundOutsideComments) {
 // The table holds only what the program can show; a character that one of the program's texts
 // uses and the table lacks would be drawn as nothing.
 TEST(Font, EveryCharacterOfTheProgramsTextsHasAGlyph) {
-  const auto sources = ProgramSources();
-  ASSERT_GT(sources.size(), 50u);
+  const auto sources = CoreSources();
+  ASSERT_GT(sources.size(), 40u);
   size_t characters = 0;
   for (const auto& [name, text] : sources) {
     for (const std::string& literal : StringLiterals(text)) {
