@@ -187,8 +187,19 @@ test("touch screens and the key pad", { timeout: 280000, concurrency: true }, as
 
       // Touches outside the pad and the picture do nothing.
       await touch.tap(5, 5);
-      await touch.tap(195, 830);
+      await touch.tap(5, 835);
+      assert.equal((await web.Status(page)).pad, true);
       assert.equal((await web.Status(page)).pushed, pushed + 10);
+
+      // Turned, and on the smallest screens: laid out again, everything in view, nothing scrolls.
+      for (const viewport of [{ width: 844, height: 390 }, { width: 320, height: 480 },
+                              { width: 480, height: 320 }, { width: 390, height: 844 }]) {
+        await page.setViewportSize(viewport);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const label = `${viewport.width}×${viewport.height}`;
+        CheckPadLayout(await Layout(page), label);
+        await page.screenshot({ path: path.join(settings.shots, `turned-${label}.png`) });
+      }
 
       await web.WaitForKeyWait(page);
       assert.deepEqual(errors, []);
