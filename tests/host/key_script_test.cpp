@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/messages/message_text.h"
+
 namespace aromatics {
 namespace {
 
@@ -195,6 +197,75 @@ TEST(KeyScript, ReportsTheLineAndWhatIsWrong) {
   };
   for (const ErrorCase& c : cases)
     EXPECT_EQ(Parse(c.text), std::string("ERROR ") + c.error) << c.text;
+}
+
+// Every blank the format knows (space, tab, form feed, vertical tab, carriage return) works as
+// any other: before a line's first word, between words, at the end, and inside the text of
+// `type`, where it taps SPACE. A line means the same whichever blanks it is written with.
+TEST(KeyScript, EveryBlankSeparatesWordsAlikeForEveryAction) {
+  const char* const lines[] = {
+      "press esc",      "release return", "tap y",    "type 5",         "type 1 a",
+      "lock kana on",   "wait",           "wait 2",   "advance 1.5s",   "at 3s",
+      "clock 07:05:00", "shot end",       "close",    "expect-exit 0",  "press esc # note",
+      "type",           "type a-b",       "press",    "press esc esc",  "jump",
+      "wait 0",         "close now",      "shot a/b", "lock caps maybe"};
+  const char* const blanks[] = {" ", "\t", "\f", "\v", "\r"};
+  for (const char* line : lines) {
+    const std::string expected = Parse(line);
+    for (const char* b : blanks) {
+      std::string respelled = std::string(b) + b;
+      for (const char* c = line; *c != '\0'; ++c) respelled += *c == ' ' ? b : std::string(1, *c);
+      respelled += b;
+      EXPECT_EQ(Parse(respelled), expected) << EscapeForMessage(respelled);
+    }
+  }
+  // What a leading blank once changed: the text typed, and whether `type` had any.
+  EXPECT_EQ(Parse("\f\f\f\ftype 5"), Parse("type 5"));
+  EXPECT_EQ(Parse("\ftype"), "ERROR line 1: missing argument: type TEXT");
+  EXPECT_EQ(Parse("type\r5"), Parse("type 5"));
+  EXPECT_EQ(Parse("type 1\t\f2"), Parse("type 1  2"));
+}
+
+// A file with CRLF line ends reads as its copy with LF ends: the same steps, or the same error
+// on the same line; a line of the longest length stays within it with its CR.
+TEST(KeyScript, ACrlfFileReadsAsItsLfCopy) {
+  const std::string longest = "wait #" + std::string(kMaxScriptLineBytes - 6, 'x');
+  const std::string texts[] = {
+      "clock 08:00:00\nwait\n\ntype ab 1\nshot end\nexpect-exit 0\n",
+      "wait\n   \n# note\npress nokey\n",
+      "wait\n" + longest + "\ntype\n",
+      longest + "x\nwait\n",
+  };
+  for (const std::string& lf : texts) {
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(Parse(crlf), Parse(lf)) << EscapeForMessage(lf);
+  }
+}
+
+// The virtual time that advance and at steps ask for is bounded when the script is read, so a
+// replay always ends soon in real time: each advance adds its duration, an at raises the total
+// to its own time, and the line that goes past a day is named.
+TEST(KeyScript, RefusesScriptsAskingForMoreThanADayOfVirtualTime) {
+  const std::string too_long = "advance and at steps reach past 24 hours of virtual time";
+  const ErrorCase cases[] = {
+      {"at 86400s", nullptr},
+      {"advance 43200s\nadvance 43200s", nullptr},
+      {"advance 80000s\nat 3s\nat 86400s", nullptr},
+      {"at 86400.000001s", "line 1: "},
+      {"at 999999999s", "line 1: "},
+      {"advance 43200s\nwait\nadvance 43200s\nadvance 1us", "line 4: "},
+      {"at 72000s\nadvance 14401s", "line 2: "},
+      {"advance 999999999s\nadvance 999999999s", "line 1: "},
+  };
+  for (const ErrorCase& c : cases) {
+    const std::string parsed = Parse(c.text);
+    if (c.error == nullptr) {
+      EXPECT_EQ(parsed.find("ERROR"), std::string::npos) << c.text << ": " << parsed;
+    } else {
+      EXPECT_EQ(parsed, "ERROR " + std::string(c.error) + too_long) << c.text;
+    }
+  }
 }
 
 // Outside text in a message is short and stays on one line, whatever the script holds.

@@ -131,12 +131,39 @@ bool ValidShotName(const std::string& name) {
   return true;
 }
 
+// The one definition of a blank for the whole format: what separates words, what may come before
+// a line's first word and after its last, and what `type` taps as SPACE. A line feed ends the
+// line; a carriage return before it is dropped, so a CRLF file reads as its LF copy.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r';
+}
+
+size_t SkipBlanks(const std::string& s, size_t i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+size_t SkipWord(const std::string& s, size_t i) {
+  while (i < s.size() && !IsBlank(s[i])) ++i;
+  return i;
+}
+
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) words.push_back(w);
+  for (size_t i = SkipBlanks(line, 0); i < line.size(); i = SkipBlanks(line, i)) {
+    const size_t end = SkipWord(line, i);
+    words.push_back(line.substr(i, end - i));
+    i = end;
+  }
   return words;
+}
+
+// The text after the line's first word, without the blanks around it.
+std::string RestAfterFirstWord(const std::string& line) {
+  const size_t from = SkipBlanks(line, SkipWord(line, SkipBlanks(line, 0)));
+  size_t to = line.size();
+  while (to > from && IsBlank(line[to - 1])) --to;
+  return line.substr(from, to - from);
 }
 
 }  // namespace
@@ -212,8 +239,13 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
   size_t steps = 0;  // as the host runs them: a tap is three
   size_t at = 0;     // the text is read in place: a long script is not copied
   int line_no = 0;
+  // Each duration is below 10^9 s, so the sum is checked long before it could overflow.
+  int64_t asked_micros = 0;
   const std::string too_many_steps =
       "the script has more than " + std::to_string(kMaxScriptSteps) + " steps";
+  const std::string too_much_time = "advance and at steps reach past " +
+                                    std::to_string(kMaxScriptVirtualMicros / 3'600'000'000) +
+                                    " hours of virtual time";
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(line_no) + ": " + what;
     return std::nullopt;
@@ -258,15 +290,13 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
         steps += 2;  // its wait and release
       }
     } else if (verb == "type") {
-      // The text is the rest of the line, blanks inside it included.
-      std::string rest = line.substr(line.find_first_not_of(" \t") + words[0].size());
-      const size_t first = rest.find_first_not_of(" \t");
-      const size_t last = rest.find_last_not_of(" \t");
-      if (first == std::string::npos) return fail("missing argument: type TEXT");
-      rest = rest.substr(first, last - first + 1);
+      // The text is the rest of the line, blanks inside it included: each taps SPACE.
+      const std::string rest = RestAfterFirstWord(line);
+      if (rest.empty()) return fail("missing argument: type TEXT");
       for (size_t i = 0; i < rest.size(); ++i) {
         const char c = rest[i];
-        std::optional<Pc98Key> k = c == ' ' ? std::optional<Pc98Key>(Pc98Key::Space) : DigitKey(c);
+        std::optional<Pc98Key> k =
+            IsBlank(c) ? std::optional<Pc98Key>(Pc98Key::Space) : DigitKey(c);
         if (!k) k = LetterKey(c);
         if (!k) {
           // The whole offending character, when it is one of several bytes.
@@ -307,6 +337,9 @@ std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& er
       if (!micros)
         return fail("bad duration " + QuoteForMessage(words[1]) +
                     " (e.g. 250, 250ms, 1.5s, 100us)");
+      // The least virtual time the run takes to get past this step.
+      asked_micros = verb == "advance" ? asked_micros + *micros : std::max(asked_micros, *micros);
+      if (asked_micros > kMaxScriptVirtualMicros) return fail(too_much_time);
       script.actions.push_back(verb == "advance" ? ScriptAction::Advance(*micros)
                                                  : ScriptAction::AdvanceTo(*micros));
     } else if (verb == "clock") {

@@ -16,6 +16,10 @@ namespace aromatics {
 // counts N steps, a "tap" three).
 constexpr size_t kMaxScriptLineBytes = 4096;
 constexpr size_t kMaxScriptSteps = 1'000'000;
+// The most virtual time a script's advance and at steps may ask for together (each advance adds
+// its duration, an at raises the total to its time): a day, more than any real use reaches, and
+// a run that stays short in real time (the clock moves at most 10 ms per key poll).
+constexpr int64_t kMaxScriptVirtualMicros = int64_t{24} * 3600 * 1'000'000;
 // The largest script file ReadKeyScriptFile takes.
 constexpr size_t kMaxScriptFileBytes = size_t{16} << 20;
 
