@@ -33,7 +33,7 @@ int Program(Machine& m) {
 void ReplayCourse(benchmark::State& state, bool write) {
   KeyScript script = ExampleScript();
   // The virtual time the run takes: the moment of its last shot, just before the last key.
-  const ReplayOutcome probe = RunReplay(script, "", Program);
+  const ReplayOutcome probe = RunReplayInMemory(script, Program);
   if (probe.status != 0 || probe.shots.empty()) {
     state.SkipWithError(probe.message.c_str());
     return;
@@ -53,7 +53,8 @@ void ReplayCourse(benchmark::State& state, bool write) {
     const std::string dir = write ? base + std::to_string(++run) : "";
     if (write) std::filesystem::remove_all(dir);
     state.ResumeTiming();
-    const ReplayOutcome out = RunReplay(script, dir, Program);
+    const ReplayOutcome out =
+        write ? RunReplay(script, dir, Program) : RunReplayInMemory(script, Program);
     state.PauseTiming();
     if (write) std::filesystem::remove_all(dir);
     state.ResumeTiming();

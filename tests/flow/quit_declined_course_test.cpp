@@ -22,7 +22,7 @@ ReplayOutcome Replay(const std::string& text) {
   const std::optional<KeyScript> script = ParseKeyScript(text, error);
   EXPECT_TRUE(script) << error;
   if (!script) return {};
-  return RunReplay(*script, "", [](Machine& m) { return RunProgram(m); });
+  return RunReplayInMemory(*script, [](Machine& m) { return RunProgram(m); });
 }
 
 // The keys that enter the stored arrangement of the first problem's compound, from position 1

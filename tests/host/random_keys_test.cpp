@@ -49,7 +49,7 @@ void RunSeed(uint32_t seed, Tally& tally) {
   if (!script) {
     fault = "the generated script does not parse: " + error;
   } else {
-    const ReplayOutcome out = RunReplay(*script, "", [](Machine& m) { return RunProgram(m); });
+    const ReplayOutcome out = RunReplayInMemory(*script, [](Machine& m) { return RunProgram(m); });
     tally.key_events += out.key_events;
     tally.screens += static_cast<int64_t>(out.shots.size());
     if (out.exit_code != 0) {

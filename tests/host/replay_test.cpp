@@ -123,8 +123,20 @@ TEST(Replay, AWriteFailureMessageIsOneLineWhateverThePath) {
   EXPECT_EQ(out.message, "cannot write " + dir / "a\\nb" + "/s.png: No space left on device");
 }
 
-TEST(Replay, WithoutAnOutputDirectoryTheShotsAreOnlyReturned) {
-  const ReplayOutcome out = RunReplay(Parsed("wait\nshot a\nshot b"), "", KeyLoop);
+TEST(Replay, AnEmptyOutputDirectoryIsRefusedBeforeTheProgramStarts) {
+  bool started = false;
+  const ReplayOutcome out = RunReplay(Parsed("wait\nshot a"), "", [&](Machine& m) {
+    started = true;
+    return KeyLoop(m);
+  });
+  EXPECT_EQ(out.status, 2);
+  EXPECT_EQ(out.message, "the output directory is an empty name");
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(out.shots.empty());
+}
+
+TEST(Replay, InMemoryTheShotsAreOnlyReturned) {
+  const ReplayOutcome out = RunReplayInMemory(Parsed("wait\nshot a\nshot b"), KeyLoop);
   EXPECT_EQ(out.status, 0) << out.message;
   ASSERT_EQ(out.shots.size(), 2u);
   EXPECT_EQ(out.shots[1].name, "b");

@@ -50,22 +50,8 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
   return outcome;
 }
 
-}  // namespace
-
-ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
-                        const ProgramFunction& program) {
-  if (!out_dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(out_dir, ec);
-    if (ec || !std::filesystem::is_directory(out_dir)) {
-      ReplayOutcome outcome;
-      outcome.status = kExitUsage;
-      outcome.message = "cannot create " + EscapeForMessage(out_dir) + ": " +
-                        (ec ? ec.message() : "not a directory");
-      return outcome;
-    }
-  }
-
+// One run; the shots are written into `out_dir`, or kept when it is empty.
+ReplayOutcome Run(KeyScript script, const std::string& out_dir, const ProgramFunction& program) {
   HeadlessHost host;
   Machine machine(host);
   host.SetShotDirectory(out_dir);
@@ -76,6 +62,30 @@ ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
   outcome.shots = host.shots();
   outcome.key_events = host.key_events();
   return outcome;
+}
+
+}  // namespace
+
+ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
+                        const ProgramFunction& program) {
+  ReplayOutcome refused;
+  refused.status = kExitUsage;
+  if (out_dir.empty()) {
+    refused.message = "the output directory is an empty name";
+    return refused;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out_dir, ec);
+  if (ec || !std::filesystem::is_directory(out_dir)) {
+    refused.message = "cannot create " + EscapeForMessage(out_dir) + ": " +
+                      (ec ? ec.message() : "not a directory");
+    return refused;
+  }
+  return Run(std::move(script), out_dir, program);
+}
+
+ReplayOutcome RunReplayInMemory(KeyScript script, const ProgramFunction& program) {
+  return Run(std::move(script), "", program);
 }
 
 }  // namespace aromatics

@@ -20,16 +20,18 @@ struct ReplayOutcome {
   int status = 0;
   std::string message;           // one line, empty on success
   std::optional<int> exit_code;  // when the program ended
-  std::vector<Shot> shots;       // without an output directory: every shot taken, in order
+  std::vector<Shot> shots;       // RunReplayInMemory only: every shot taken, in order
   int64_t key_events = 0;        // presses, releases and lock changes delivered
 };
 
 using ProgramFunction = std::function<int(Machine&)>;
 
 // Runs `program` on a fresh machine in a headless host fed by the script, writing the shots
-// into `out_dir` (created when missing) and keeping none of them; with an empty `out_dir` the
-// shots are only returned.
+// into `out_dir` (created when missing) and keeping none of them. An empty `out_dir` names no
+// directory and is refused (status 2) before the program starts.
 ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
                         const ProgramFunction& program);
+// For tests: the same run, writing nothing and keeping every shot in the outcome.
+ReplayOutcome RunReplayInMemory(KeyScript script, const ProgramFunction& program);
 
 }  // namespace aromatics
