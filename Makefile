@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 WERROR ?= OFF
+FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test bench format format-check package install web serve-web
+.PHONY: deps build run test fuzz bench format format-check package install web serve-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -20,6 +21,7 @@ test: build web
 	@cmake --preset asan -DAROMATICS_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
 	@ctest --preset web
 
 # The browser edition: the folder build/web/, whose index.html also works alone. The glyph tables,
@@ -45,6 +47,14 @@ install: build
 
 bench: build
 	./build/release/bench/aromatics-bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+
+# The libFuzzer targets of the key-script parser and the whole replay, each run for a bounded
+# time (clang; skipped where it is not installed): FUZZ_SECONDS each, 30 unless given.
+fuzz: deps
+	@if command -v clang++ >/dev/null; then \
+	  cmake --preset fuzz -DAROMATICS_WERROR=$(WERROR) -DAROMATICS_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null && \
+	  cmake --build --preset fuzz -j $(JOBS) && ctest --preset fuzz -j $(JOBS) && cat build/fuzz/tests/fuzz/*-run/summary; \
+	else echo "clang++ is not installed: the fuzz targets are not built"; fi
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

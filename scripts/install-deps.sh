@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
   xvfb xauth xdotool x11-apps clang-format
+  clang libclang-rt-14-dev llvm
   scdoc dpkg-dev desktop-file-utils appstream lintian man-db
   emscripten binaryen nodejs chromium fonts-ipafont-gothic python3
 )
