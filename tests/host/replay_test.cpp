@@ -2,14 +2,17 @@
 #include "host/headless/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/headless/png_io.h"
 #include "host/temp_dir.h"
@@ -101,14 +104,46 @@ TEST(Replay, AnOutputDirectoryThatCannotBeMadeIsReported) {
   EXPECT_EQ(out.message.substr(0, 13), "cannot create") << out.message;
 }
 
-// A shot that cannot be written says why (the device is full here).
+// Names in the directory that are not temporaries.
+std::vector<std::string> Leftovers(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
+  }
+  return names;
+}
+
+// A shot that cannot be written says why, and leaves no temporary file behind.
 TEST(Replay, AShotThatCannotBeWrittenNamesTheReason) {
-  for (const char* ext : {".png", ".txt"}) {
+  struct Case {
+    const char* in_the_way;  // a directory of that name, or nullptr
+    bool full;               // no file may grow, as on a full disk
+    const char* message;     // after "cannot write DIR/"
+  };
+  const Case cases[] = {
+      {"s.png", false, "s.png: Is a directory"},
+      {"s.txt", false, "s.txt: Is a directory"},
+      {nullptr, true, "s.png: File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     TempDir dir;
-    std::filesystem::create_symlink("/dev/full", dir / (std::string("s") + ext));
+    if (c.in_the_way != nullptr) std::filesystem::create_directories(dir / c.in_the_way);
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    if (c.full) {
+      rlimit limit = old_limit;
+      limit.rlim_cur = 0;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const ReplayOutcome out = RunReplay(Parsed("wait\nshot s"), dir.str(), KeyLoop);
-    EXPECT_EQ(out.status, 2) << ext;
-    EXPECT_EQ(out.message, "cannot write " + dir / "s" + ext + ": No space left on device");
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(out.status, 2);
+    EXPECT_EQ(out.message, "cannot write " + dir.str() + "/" + c.message);
+    EXPECT_EQ(Leftovers(dir.str()), std::vector<std::string>{});
   }
 }
 
@@ -116,11 +151,10 @@ TEST(Replay, AShotThatCannotBeWrittenNamesTheReason) {
 TEST(Replay, AWriteFailureMessageIsOneLineWhateverThePath) {
   TempDir dir;
   const std::string odd = dir / "a\nb";
-  std::filesystem::create_directories(odd);
-  std::filesystem::create_symlink("/dev/full", odd + "/s.png");
+  std::filesystem::create_directories(odd + "/s.png");
   const ReplayOutcome out = RunReplay(Parsed("wait\nshot s"), odd, KeyLoop);
   EXPECT_EQ(out.status, 2);
-  EXPECT_EQ(out.message, "cannot write " + dir / "a\\nb" + "/s.png: No space left on device");
+  EXPECT_EQ(out.message, "cannot write " + dir / "a\\nb" + "/s.png: Is a directory");
 }
 
 TEST(Replay, AnEmptyOutputDirectoryIsRefusedBeforeTheProgramStarts) {

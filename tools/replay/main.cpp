@@ -1,4 +1,7 @@
 // aromatics-replay SCRIPT OUTDIR: runs the program headless from a key script, writing its shots.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -22,7 +25,8 @@ constexpr char kHelp[] =
     "\n"
     "Exit status: 0 when the script ran as expected, 1 when the program did not end as\n"
     "the script expects, 2 when the script or the command line is wrong or OUTDIR cannot\n"
-    "be written, 70 when the program itself failed with an error.\n";
+    "be written, 70 when the program itself failed with an error, 130 or 143 when stopped by\n"
+    "SIGINT or SIGTERM (after finishing the shot in progress; no partial file is left).\n";
 
 constexpr char kProgram[] = "aromatics-replay";
 
@@ -32,6 +36,23 @@ constexpr aromatics::OptionSpec kOptions[] = {
     {"help", 'h', nullptr, kHelpOption},
     {"version", 0, nullptr, kVersionOption},
 };
+
+// The signal that asked the run to stop, 0 until one does: the host stops the program at its
+// next call, after the shot in progress, so that no file is left half written.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  g_stop_signal = signal;
+}
+
+void StopOnSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // a write under way goes on to its end
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // One line naming what is wrong with the command line, on stderr; exit code 2.
 int Usage(const std::string& what) {
@@ -59,6 +80,7 @@ int main(int argc, char** argv) {
   }
   if (line.operands.size() != 2) return Usage("expected SCRIPT and OUTDIR");
 
+  StopOnSignals();
   const std::string& script_path = line.operands[0];
   const std::string& out_dir = line.operands[1];
   std::string text, error;
@@ -73,8 +95,15 @@ int main(int argc, char** argv) {
                  aromatics::EscapeForMessage(script_path).c_str(), error.c_str());
     return aromatics::kExitUsage;
   }
-  const aromatics::ReplayOutcome outcome = aromatics::RunReplay(
-      std::move(*script), out_dir, [](aromatics::Machine& m) { return aromatics::RunProgram(m); });
+  aromatics::ReplayOutcome outcome = aromatics::RunReplay(
+      std::move(*script), out_dir, [](aromatics::Machine& m) { return aromatics::RunProgram(m); },
+      &g_stop_signal);
+  // A signal that came as the run was ending still counts.
+  const int signal = g_stop_signal;
+  if (signal != 0 && outcome.status < aromatics::kExitUsage) {
+    outcome.status = 128 + signal;
+    outcome.message = signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM";
+  }
   if (outcome.status != 0) std::fprintf(stderr, "aromatics-replay: %s\n", outcome.message.c_str());
   return outcome.status;
 }

@@ -105,6 +105,7 @@ void HeadlessHost::RunImmediateActions() {
         break;
       case ScriptAction::Kind::kShot:
         TakeShot(a.Name());
+        StopIfAsked();  // a stop asked for while the shot was written comes after it
         break;
       case ScriptAction::Kind::kCall:
         if (a.payload && a.payload->call) a.payload->call();
@@ -135,14 +136,24 @@ void HeadlessHost::TakeShot(const std::string& name) {
   screen.ComposeFrame(shot.frame, now_);
   shot.text = TextDump(screen);
   if (!shot_dir_.empty()) {
+    // Both files are written in full before either is renamed into place: a shot is there
+    // whole, or as it was before (a write that fails leaves neither temporary behind).
     const std::string base = shot_dir_ + "/" + name;
+    AtomicFile png(base + ".png"), txt(base + ".txt");
     std::string error;
-    if (!WritePng(shot.frame, base + ".png", error)) throw ShotWriteError(error);
-    if (!WriteTextFile(base + ".txt", shot.text, error)) throw ShotWriteError(error);
+    if (!WritePng(shot.frame, png, error) || !WriteTextFile(txt, shot.text, error) ||
+        !png.Publish(error) || !txt.Publish(error)) {
+      throw ShotWriteError(error);
+    }
   }
 }
 
+void HeadlessHost::StopIfAsked() const {
+  if (stop_signal_ != nullptr && *stop_signal_ != 0) throw ReplayStopped{*stop_signal_};
+}
+
 bool HeadlessHost::PumpInput(Keyboard& keyboard) {
+  StopIfAsked();
   RunImmediateActions();
   woke_for_input_ = false;
   // A callback may add steps while the events are delivered; take the batch first.
@@ -198,6 +209,7 @@ void HeadlessHost::MoveClockTo(int64_t t) {
 }
 
 void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
+  StopIfAsked();
   RunImmediateActions();
   if (reason == WaitReason::kKeyWait) ++key_waits_;
 

@@ -2,6 +2,7 @@
 // events, and shots of the screen kept in memory or written as PNG and text. For tests and tools.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -30,6 +31,13 @@ struct ScriptExhausted {
   int64_t at_micros = 0;  // virtual time when it was thrown
   // One line for people: what happened and when.
   std::string Describe() const;
+};
+
+// Thrown out of the program (through RunProgram) when the replay is asked to stop (a signal,
+// see HeadlessHost::StopWhenSet), at the first call into the host after the request, so that a
+// shot being written is finished first.
+struct ReplayStopped {
+  int signal = 0;
 };
 
 // A screen dump taken by a kShot step, kept in memory when asked for (KeepShots).
@@ -64,6 +72,9 @@ class HeadlessHost : public Host {
   // Shots are also kept in memory (for tests); by default they are not, so that a long script
   // runs in constant memory.
   void KeepShots(bool keep) { keep_shots_ = keep; }
+  // The host stops the program by throwing ReplayStopped{value} once `*flag` is not 0 (a signal
+  // handler sets it to the signal's number); nullptr, the default, never stops it.
+  void StopWhenSet(const volatile std::sig_atomic_t* flag) { stop_signal_ = flag; }
   // Sets the wall clock now, like a kSetWallClock step.
   void SetWallClockStart(WallClock start);
 
@@ -91,12 +102,14 @@ class HeadlessHost : public Host {
 
  private:
   void RunImmediateActions();
+  void StopIfAsked() const;
   void TakeShot(const std::string& name);
   void MoveClockTo(int64_t t);
   void NoteProgress();
   const ScreenView& RequireScreen() const;
 
   const ScreenView* screen_ = nullptr;
+  const volatile std::sig_atomic_t* stop_signal_ = nullptr;
   std::deque<ScriptAction> script_;
   struct PendingKey {
     ScriptAction::Kind kind;

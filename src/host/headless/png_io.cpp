@@ -66,11 +66,6 @@ struct File {
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  bool Close() {
-    const bool ok = std::fclose(f) == 0;
-    f = nullptr;
-    return ok;
-  }
 };
 
 // An image to write: its rows, and for a palette image its colours.
@@ -85,25 +80,25 @@ struct PngImage {
   bool run_length = false;
 };
 
-bool WriteImage(const PngImage& image, const std::string& path, std::string& error) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (file.f == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
+// Writes the image into the file's temporary and closes it; the caller publishes it.
+bool WriteImage(const PngImage& image, AtomicFile& file, std::string& error) {
+  if (!file.Open(error)) return false;
+  const std::string& path = file.path();
   // Everything with a destructor is built before setjmp, so a jump back skips none of it.
   PngErrors errors;
-  PngSink sink{file.f};
+  PngSink sink{file.stream()};
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
+    file.Drop();
     error = "cannot write " + path + ": out of memory";
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
+    file.Drop();
     error = "cannot write " + path + ": " +
             (sink.write_errno != 0 ? std::strerror(sink.write_errno) : errors.message);
     return false;
@@ -124,16 +119,17 @@ bool WriteImage(const PngImage& image, const std::string& path, std::string& err
   png_write_image(png, const_cast<png_bytepp>(image.rows.data()));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (!file.Close()) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return file.Close(error);
+}
+
+bool WriteAndPublish(const PngImage& image, const std::string& path, std::string& error) {
+  AtomicFile file(path);
+  return WriteImage(image, file, error) && file.Publish(error);
 }
 
 }  // namespace
 
-bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
+bool WritePng(const Frame& frame, AtomicFile& file, std::string& error) {
   // Four bits per pixel, two pixels a byte, the left one in the high half.
   std::vector<png_byte> packed(kPackedRowBytes * kScreenHeight);
   for (size_t i = 0; i < packed.size(); ++i) {
@@ -148,7 +144,12 @@ bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
   image.run_length = true;
   for (const Rgb& c : kPalette) image.palette.push_back({c.r, c.g, c.b});
   for (int y = 0; y < kScreenHeight; ++y) image.rows.push_back(packed.data() + kPackedRowBytes * y);
-  return WriteImage(image, path, error);
+  return WriteImage(image, file, error);
+}
+
+bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
+  AtomicFile file(path);
+  return WritePng(frame, file, error) && file.Publish(error);
 }
 
 bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path,
@@ -164,7 +165,7 @@ bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const s
   for (int y = 0; y < height; ++y) {
     image.rows.push_back(const_cast<png_bytep>(rgb.data()) + row_bytes * y);
   }
-  return WriteImage(image, path, error);
+  return WriteAndPublish(image, path, error);
 }
 
 bool ReadPng(const std::string& path, Frame& frame, std::string& error) {

@@ -1,6 +1,7 @@
 // Replaying a key script: one run of a program, its outcome judged against the script.
 #include "host/headless/replay.h"
 
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,12 @@
 
 namespace aromatics {
 namespace {
+
+std::string SignalName(int signal) {
+  if (signal == SIGINT) return "SIGINT";
+  if (signal == SIGTERM) return "SIGTERM";
+  return "signal " + std::to_string(signal);
+}
 
 // Runs the program on the prepared host and judges how it ended against the script.
 ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& machine,
@@ -24,6 +31,10 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
     if (script.expected_exit) {
       outcome.message += " (expected exit code " + std::to_string(*script.expected_exit) + ")";
     }
+    return outcome;
+  } catch (const ReplayStopped& e) {
+    outcome.status = 128 + e.signal;
+    outcome.message = "stopped by " + SignalName(e.signal);
     return outcome;
   } catch (const ShotWriteError& e) {
     outcome.status = kExitUsage;
@@ -51,8 +62,10 @@ ReplayOutcome RunAndJudge(const KeyScript& script, HeadlessHost& host, Machine& 
 }
 
 // One run; the shots are written into `out_dir`, or kept when it is empty.
-ReplayOutcome Run(KeyScript script, const std::string& out_dir, const ProgramFunction& program) {
+ReplayOutcome Run(KeyScript script, const std::string& out_dir, const ProgramFunction& program,
+                  const volatile std::sig_atomic_t* stop_signal) {
   HeadlessHost host;
+  host.StopWhenSet(stop_signal);
   Machine machine(host);
   host.SetShotDirectory(out_dir);
   // Written shots are forgotten, so that a script of any length runs in the same memory.
@@ -67,7 +80,8 @@ ReplayOutcome Run(KeyScript script, const std::string& out_dir, const ProgramFun
 }  // namespace
 
 ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
-                        const ProgramFunction& program) {
+                        const ProgramFunction& program,
+                        const volatile std::sig_atomic_t* stop_signal) {
   ReplayOutcome refused;
   refused.status = kExitUsage;
   if (out_dir.empty()) {
@@ -81,11 +95,11 @@ ReplayOutcome RunReplay(KeyScript script, const std::string& out_dir,
                       (ec ? ec.message() : "not a directory");
     return refused;
   }
-  return Run(std::move(script), out_dir, program);
+  return Run(std::move(script), out_dir, program, stop_signal);
 }
 
 ReplayOutcome RunReplayInMemory(KeyScript script, const ProgramFunction& program) {
-  return Run(std::move(script), "", program);
+  return Run(std::move(script), "", program, nullptr);
 }
 
 }  // namespace aromatics

@@ -36,16 +36,16 @@ std::string TextDump(const ScreenView& screen) {
   return out;
 }
 
+bool WriteTextFile(AtomicFile& file, const std::string& text, std::string& error) {
+  if (!file.Open(error)) return false;
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size();
+  return file.Close(error, written ? 0 : (errno != 0 ? errno : EIO));
+}
+
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  int reason = errno;
-  if (f != nullptr && std::fclose(f) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
-  if (!ok) error = "cannot write " + path + ": " + std::strerror(reason);
-  return ok;
+  AtomicFile file(path);
+  return WriteTextFile(file, text, error) && file.Publish(error);
 }
 
 }  // namespace aromatics
