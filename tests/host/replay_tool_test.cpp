@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -30,6 +31,14 @@ namespace {
 
 const std::string kTool = std::string(AROMATICS_BINARY_DIR) + "/aromatics-replay";
 
+// The longest wait a script may ask for, a day; an hour under the sanitizers, where a key poll
+// costs some fifty times as much.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLongestWaitSeconds = 3600;
+#else
+constexpr int kLongestWaitSeconds = 86400;
+#endif
+
 struct ToolRun {
   int exit_code = -1;   // -1 when the tool did not exit on its own
   int term_signal = 0;  // the signal that ended it, when it did not exit
@@ -37,12 +46,11 @@ struct ToolRun {
   double seconds = 0;
 };
 
-// Runs the tool with `args`, its stderr into a file; after `kill_after` (when given) sends it
-// `signal`. A run that lasts longer than `limit_seconds` is killed (SIGKILL) then.
+// Runs the tool with `args`, its stderr into a file, calling `while_running` (when given) with
+// its process id once it is started. A run that lasts longer than `limit_seconds` is killed
+// (SIGKILL) then.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& err_path,
-                double limit_seconds,
-                std::chrono::microseconds kill_after = std::chrono::microseconds(-1),
-                int signal = 0) {
+                double limit_seconds, const std::function<void(pid_t)>& while_running = {}) {
   std::vector<std::string> argv_text = {kTool};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -61,10 +69,7 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& err_pat
   const int spawned = posix_spawn(&pid, kTool.c_str(), &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return run;
-  if (kill_after.count() >= 0) {
-    std::this_thread::sleep_for(kill_after);
-    ::kill(pid, signal);
-  }
+  if (while_running) while_running(pid);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
     if (elapsed() > limit_seconds) {
@@ -143,7 +148,8 @@ TEST(ReplayTool, EndsSoonWithOneLine) {
       {"advances of days", "advance 86400s\nadvance 86400s\n", "out", 2,
        "SCRIPT: line 2: advance and at steps reach past 24 hours of virtual time", 5},
       // The whole day: the clock moves 10 ms a key poll, some 8.6 million polls.
-      {"the longest wait there is", "wait\nat 86400s\nshot late\n", "out", 0, "", 120},
+      {"the longest wait there is",
+       "wait\nat " + std::to_string(kLongestWaitSeconds) + "s\nshot late\n", "out", 0, "", 30},
       {"form feeds before type", "wait\ntap f1\nwait\n\f\f\f\ftype n\nwait\nshot resumed\n", "out",
        0, "", 20},
       {"a CRLF script", crlf, "out", 0, "", 20},
@@ -174,30 +180,49 @@ TEST(ReplayTool, AStoppedRunLeavesOnlyWholeShots) {
   if (!std::filesystem::exists(kTool)) GTEST_SKIP() << kTool << " not built";
   TempDir dir;
   const std::string script = dir / "shots.keys", out = dir / "out";
-  WriteText(script, ManyShots(200, 7));
-  // An undisturbed run, to know how long one lasts here.
-  const ToolRun whole = RunTool({script, out}, dir / "err.txt", 120);
+  WriteText(script, ManyShots(150, 7));
+  // Seconds until the directory changes (the tool makes its first temporary file), at most 60.
+  auto first_write = [&out] {
+    const auto before = std::filesystem::last_write_time(out);
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> waited{};
+    while (std::filesystem::last_write_time(out) == before && waited.count() < 60) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      waited = std::chrono::steady_clock::now() - start;
+    }
+    return waited.count();
+  };
+  // Whole runs, to know how long the writing lasts here.
+  std::filesystem::create_directories(out);
+  double start_up = 0;
+  const ToolRun whole =
+      RunTool({script, out}, dir / "err.txt", 120, [&](pid_t) { start_up = first_write(); });
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   ASSERT_EQ(ShotFault(out), "");
+  // From the first write on, a moment within the writing (a few after its end).
   std::mt19937 random(19);
-  std::uniform_real_distribution<double> moment(0, whole.seconds * 1.2);
+  std::uniform_real_distribution<double> moment(0, (whole.seconds - start_up) * 1.1);
   int stopped = 0;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 24; ++i) {
     const int signal = i % 2 == 0 ? SIGINT : SIGTERM;
-    const auto after = std::chrono::microseconds(static_cast<int64_t>(moment(random) * 1e6));
-    SCOPED_TRACE("run " + std::to_string(i) + ": signal " + std::to_string(signal) + " after " +
-                 std::to_string(after.count()) + " us");
-    const ToolRun run = RunTool({script, out}, dir / "err.txt", 120, after, signal);
+    const double after = moment(random);
+    SCOPED_TRACE("run " + std::to_string(i) + ": signal " + std::to_string(signal) + " " +
+                 std::to_string(after) + " s after the first write");
+    const ToolRun run = RunTool({script, out}, dir / "err.txt", 120, [&](pid_t pid) {
+      first_write();
+      std::this_thread::sleep_for(std::chrono::duration<double>(after));
+      ::kill(pid, signal);
+    });
     if (run.exit_code == 128 + signal) {
       ++stopped;
       EXPECT_EQ(run.err, std::string("aromatics-replay: stopped by ") +
                              (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
-    } else if (run.term_signal != signal) {    // or it came before the tool had started
+    } else {
       EXPECT_EQ(run.exit_code, 0) << run.err;  // it had ended before the signal came
     }
     ASSERT_EQ(ShotFault(out), "");
   }
-  EXPECT_GT(stopped, 10);  // most signals came while the run was going on
+  EXPECT_GT(stopped, 12);  // most signals came while the run was going on
 }
 
 // A full disk: the shot that does not fit is reported and leaves no partial file; the shots
