@@ -1,7 +1,9 @@
-// How soon the browser edition shows its first picture: the moment of the page's first drawing
-// on its canvas, from the start of the navigation, against the same page with its program left
-// out and a picture drawn by a script at its end (the reference), each loaded afresh from disk
-// seven times in turns; the medians, and each page's as a multiple of the reference's.
+// How soon the browser edition shows its first picture: the animation frame that first shows a
+// drawing on the page's canvas (its start, from the start of the navigation: the frame a drawing
+// inside a frame callback is made in, or the next one for a drawing made outside), against the
+// same page with its program left out and a picture drawn by a script at its end (the
+// reference), each loaded afresh from disk seven times in turns; the medians, and each page's as
+// a multiple of its own reference's.
 // Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-first-frame-vs-reference.js
 //        [--runs N] [PAGE.html ...]           (default: build/web/index.html, 7 runs)
 "use strict";
@@ -21,14 +23,29 @@ for (let i = 0; i < args.length; ++i) {
 }
 if (!pages.length) pages.push(path.resolve("build/web/index.html"));
 
-// Notes the first drawing on any canvas, whichever call makes it.
+// Notes the frame that first shows a drawing on any canvas, whichever call makes it.
 function NoteFirstDrawing() {
   window.firstDrawingAt = -1;
+  let frame = -1;  // the start of the frame whose callbacks run now
+  let noted = false;
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => ask((t) => {
+    frame = t;
+    try {
+      callback(t);
+    } finally {
+      frame = -1;
+    }
+  });
   const proto = CanvasRenderingContext2D.prototype;
   for (const name of ["putImageData", "fillRect", "drawImage"]) {
     const draw = proto[name];
     proto[name] = function (...a) {
-      if (window.firstDrawingAt < 0) window.firstDrawingAt = performance.now();
+      if (!noted) {
+        noted = true;
+        if (frame >= 0) window.firstDrawingAt = frame;
+        else ask((t) => { window.firstDrawingAt = t; });
+      }
       return draw.apply(this, a);
     };
   }
@@ -38,13 +55,18 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "aromatics-first-frame-"));
-  const html = fs.readFileSync(pages[0], "utf8");
-  const cut = html.lastIndexOf("<script");
-  const reference = path.join(work, "reference.html");
-  fs.writeFileSync(reference, html.slice(0, cut) +
-    "<script>document.getElementById('screen').getContext('2d').fillRect(0, 0, 640, 400);</script>" +
-    html.slice(html.indexOf("</script>", cut) + 9));
-  const all = [reference, ...pages];
+  // Each page's reference: the page without its program (its last script), drawing at once.
+  const referenceOf = new Map();
+  pages.forEach((file, i) => {
+    const html = fs.readFileSync(file, "utf8");
+    const cut = html.lastIndexOf("<script");
+    const reference = path.join(work, `reference-${i + 1}.html`);
+    fs.writeFileSync(reference, html.slice(0, cut) +
+      "<script>document.getElementById('screen').getContext('2d').fillRect(0, 0, 640, 400);</script>" +
+      html.slice(html.indexOf("</script>", cut) + 9));
+    referenceOf.set(file, reference);
+  });
+  const all = pages.flatMap((file) => [referenceOf.get(file), file]);
   const times = new Map(all.map((p) => [p, []]));
   const browser = await chromium.launch(web.ChromiumOptions());
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
@@ -60,13 +82,12 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     }
   }
   await browser.close();
-  const ref = median(times.get(reference));
-  for (const file of all) {
-    const t = times.get(file);
-    const m = median(t);
-    console.log(`${file === reference ? "reference page" : file}: median ${m.toFixed(1)} ms ` +
-                `(${Math.min(...t).toFixed(1)}–${Math.max(...t).toFixed(1)})` +
-                (file === reference ? "" : ` = ${(m / ref).toFixed(2)}× the reference`));
+  const line = (label, t) => `${label}: median ${median(t).toFixed(1)} ms ` +
+                             `(${Math.min(...t).toFixed(1)}–${Math.max(...t).toFixed(1)})`;
+  for (const file of pages) {
+    const own = times.get(file), ref = times.get(referenceOf.get(file));
+    console.log(line(file, own) + ` = ${(median(own) / median(ref)).toFixed(2)}× its reference`);
+    console.log(line("  its reference page", ref));
   }
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
   fs.rmSync(work, { recursive: true, force: true });
