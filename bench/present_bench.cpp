@@ -1,6 +1,7 @@
 // The ways SDL can show the screen, side by side in one window: the renderer with a streaming
-// texture, and the window surface. Process CPU time per present (the renderer's own threads
-// count); run it on a real display or under Xvfb (bench/present-paths.sh).
+// texture, and the window surface at a whole scale and as a sharp picture. Process CPU time per
+// present (the renderer's own threads count); run it on a real display or under Xvfb
+// (bench/present-paths.sh).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kScale = 2;
 constexpr Rect kOneTextRow = {0, 23 * 16, kScreenWidth, 16};
+constexpr Rect kOnePixelRow = {0, 23 * 16 + 7, kScreenWidth, 1};
 
 std::array<uint32_t, 8> Colours() {
   std::array<uint32_t, 8> c{};
@@ -39,10 +41,13 @@ Frame Pattern(int phase) {
   return f;
 }
 
-SDL_Window* OpenWindow() {
+// The window of a 1366 × 768 screen in full screen holds a sharp picture of 1228 × 768.
+constexpr int kSharpWidth = 1228, kSharpHeight = 768;
+
+SDL_Window* OpenWindow(int width = kScreenWidth * kScale, int height = kScreenHeight * kScale) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  return SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          kScreenWidth * kScale, kScreenHeight * kScale, 0);
+  return SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                          0);
 }
 
 void Pump() {
@@ -100,9 +105,11 @@ void RendererPresent(benchmark::State& state, bool whole) {
 // The window-surface path: convert and scale into the surface, show only those rectangles.
 // `native`: the window system's own image of the window (on X11 a shared-memory image), rather
 // than SDL's default of a texture drawn by a renderer behind the surface.
-void SurfacePresent(benchmark::State& state, bool whole, bool native) {
+// `sharp`: a window of 1228 × 768, the picture scaled by 1.92 rather than 2.
+void SurfacePresent(benchmark::State& state, bool whole, bool native, bool sharp = false,
+                    Rect part = kOneTextRow) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, native ? "0" : "1");
-  SDL_Window* window = OpenWindow();
+  SDL_Window* window = sharp ? OpenWindow(kSharpWidth, kSharpHeight) : OpenWindow();
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface || surface->format->BytesPerPixel != 4) {
     state.SkipWithError(surface ? "window surface is not 32-bit" : SDL_GetError());
@@ -118,9 +125,9 @@ void SurfacePresent(benchmark::State& state, bool whole, bool native) {
   int i = 0;
   for (auto _ : state) {
     const Frame& f = frames[i++ & 1];
-    const Rect r = whole ? kWholeScreen : kOneTextRow;
+    const Rect r = whole ? kWholeScreen : part;
     const ScaledView v = CentredView(static_cast<uint32_t*>(surface->pixels), surface->pitch / 4,
-                                     surface->w, surface->h);
+                                     surface->w, surface->h, Scaling::kSharp);
     ScaleInto(f, r, colours, v);
     const Rect d = ViewRect(v, r);
     const SDL_Rect area = {d.x, d.y, d.width, d.height};
@@ -146,6 +153,18 @@ void BM_SurfaceOneTextRow(benchmark::State& s) {
 void BM_TextureSurfaceOneTextRow(benchmark::State& s) {
   SurfacePresent(s, false, false);
 }
+void BM_SharpSurfaceWholeFrame(benchmark::State& s) {
+  SurfacePresent(s, true, true, true);
+}
+void BM_SharpSurfaceOneTextRow(benchmark::State& s) {
+  SurfacePresent(s, false, true, true);
+}
+void BM_SharpSurfaceOnePixelRow(benchmark::State& s) {
+  SurfacePresent(s, false, true, true, kOnePixelRow);
+}
+void BM_SurfaceOnePixelRow(benchmark::State& s) {
+  SurfacePresent(s, false, true, false, kOnePixelRow);
+}
 BENCHMARK(BM_RendererWholeFrame)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
@@ -163,6 +182,22 @@ BENCHMARK(BM_SurfaceOneTextRow)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureSurfaceOneTextRow)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharpSurfaceWholeFrame)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharpSurfaceOneTextRow)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceOnePixelRow)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharpSurfaceOnePixelRow)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace aromatics {
@@ -17,6 +20,18 @@ Frame NoisyFrame() {
   for (auto& p : f.pixels) {
     seed = seed * 1103515245 + 12345;
     p = static_cast<uint8_t>((seed >> 16) & 0xFF);  // colour numbers above 7 use their low bits
+  }
+  return f;
+}
+
+// A frame with stripes and blocks of every colour, shifted by `phase`.
+Frame PatternFrameOf(int phase) {
+  Frame f;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      f.pixels[static_cast<size_t>(y) * kScreenWidth + x] =
+          static_cast<uint8_t>((x / 3 + y / 5 + x * y + phase) % 8);
+    }
   }
   return f;
 }
@@ -85,6 +100,188 @@ TEST(CentredViewTest, LargestWholeScaleThatFitsCentred) {
     EXPECT_EQ(v.origin_y, c.y) << c.w << "x" << c.h;
   }
 }
+
+TEST(CentredViewTest, SharpPicturesWhereAWholeScaleLeavesMoreThanAFifthEmpty) {
+  struct {
+    int w, h;
+    int scale, picture_w, picture_h, x, y;  // picture 0 × 0: the whole scale
+  } cases[] = {
+      {1366, 768, 1, 1228, 768, 69, 0},    // the common laptop screen: 1.92 rather than 1
+      {1920, 1080, 2, 1728, 1080, 96, 0},  // 2.7 rather than 2
+      {1024, 600, 1, 960, 600, 32, 0},     // a netbook
+      {1001, 777, 1, 1001, 625, 0, 76},    // limited by the width
+      {1600, 1040, 2, 1600, 1000, 0, 20},  // 2.5
+      {1280, 800, 2, 0, 0, 0, 0},          // whole scales where they fill the space
+      {1920, 1200, 3, 0, 0, 0, 0},
+      {3840, 2160, 5, 0, 0, 320, 80},  // a fifth or less left empty
+      {1283, 803, 2, 0, 0, 1, 1},
+      {2000, 800, 2, 0, 0, 360, 0},   // nothing larger fits: the height is full
+      {1280, 1000, 2, 0, 0, 0, 100},  // exactly a fifth of the height empty
+      {2560, 1700, 4, 0, 0, 0, 50},   // a sharp 4.25 would be 2720 wide
+      {500, 300, 1, 0, 0, -70, -50},  // smaller than the screen: cut, never shrunk
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const ScaledView v = CentredView(nullptr, c.w, c.w, c.h, Scaling::kSharp);
+    EXPECT_EQ(IsSharp(v), c.picture_w > 0);
+    if (IsSharp(v)) {
+      EXPECT_EQ(v.picture_width, c.picture_w);
+      EXPECT_EQ(v.picture_height, c.picture_h);
+    } else {
+      EXPECT_EQ(v.scale, c.scale);
+    }
+    EXPECT_EQ(v.origin_x, c.x);
+    EXPECT_EQ(v.origin_y, c.y);
+    const ScaledView whole = CentredView(nullptr, c.w, c.w, c.h, Scaling::kWhole);
+    EXPECT_FALSE(IsSharp(whole));
+    EXPECT_EQ(whole.scale, c.scale);
+  }
+}
+
+// A sharp picture pixel worked out from its geometry, in floating point: the colour of the frame
+// pixel whose centre it holds, or else the coverage-weighted mix of the frame pixels under it.
+struct Footprint {
+  int first, second;
+  double weight;  // of `second`
+};
+
+Footprint Under(int d, int frame_size, int picture_size) {
+  const double lo = static_cast<double>(d) * frame_size / picture_size;
+  const double hi = static_cast<double>(d + 1) * frame_size / picture_size;
+  const int centre = static_cast<int>(std::ceil(lo - 0.5));
+  if (centre + 0.5 < hi) return {centre, centre, 0};
+  const int x = static_cast<int>(std::floor(lo));
+  if (hi <= x + 1) return {x, x, 0};
+  return {x, x + 1, (hi - (x + 1)) / (hi - lo)};
+}
+
+uint32_t Channel(uint32_t c, int shift) {
+  return (c >> shift) & 0xFF;
+}
+
+// Within two steps per channel of the reference mix (the weights are 256ths, each mix rounds).
+bool Near(uint32_t got, double (&want)[4]) {
+  for (int k = 0; k < 4; ++k) {
+    if (std::abs(static_cast<double>(Channel(got, 8 * k)) - want[k]) > 2.0) return false;
+  }
+  return true;
+}
+
+struct SharpCase {
+  const char* what;
+  int width, height;  // the block; the picture is the sharp one that fits it
+};
+
+class SharpPictureTest : public ::testing::TestWithParam<SharpCase> {
+ protected:
+  // Colours with every channel in use, so that a mix shows in each.
+  static constexpr std::array<uint32_t, 8> kMixable = {0x00000000, 0x0000FFFF, 0xFF0000FF,
+                                                       0x80FF00FF, 0x00FF8000, 0xFFFFFF00,
+                                                       0x40FFFF00, 0xFFFFFFFF};
+};
+
+TEST_P(SharpPictureTest, EachPixelIsItsFramePixelOrTheCoverageMixAndCentresAreExact) {
+  const SharpCase& c = GetParam();
+  std::vector<uint32_t> block(static_cast<size_t>(c.width) * c.height, kUntouched);
+  const ScaledView v = CentredView(block.data(), c.width, c.width, c.height, Scaling::kSharp);
+  ASSERT_TRUE(IsSharp(v));
+  const Frame frame = NoisyFrame();
+  ScaleInto(frame, kWholeScreen, kMixable, v);
+
+  int far = 0, outside = 0, mixed = 0;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const uint32_t got = block[static_cast<size_t>(y) * c.width + x];
+      const int px = x - v.origin_x, py = y - v.origin_y;
+      if (px < 0 || py < 0 || px >= v.picture_width || py >= v.picture_height) {
+        outside += got != kUntouched;
+        continue;
+      }
+      const Footprint fx = Under(px, kScreenWidth, v.picture_width);
+      const Footprint fy = Under(py, kScreenHeight, v.picture_height);
+      double want[4];
+      for (int k = 0; k < 4; ++k) {
+        const auto at = [&](int fx_, int fy_) {
+          return static_cast<double>(Channel(kMixable[frame.At(fx_, fy_) & 7], 8 * k));
+        };
+        const double upper =
+            at(fx.first, fy.first) * (1 - fx.weight) + at(fx.second, fy.first) * fx.weight;
+        const double lower =
+            at(fx.first, fy.second) * (1 - fx.weight) + at(fx.second, fy.second) * fx.weight;
+        want[k] = upper * (1 - fy.weight) + lower * fy.weight;
+      }
+      far += !Near(got, want);
+      mixed += fx.weight > 0 || fy.weight > 0;
+    }
+  }
+  EXPECT_EQ(far, 0);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(mixed, 0);
+
+  // Read at the centre of each frame pixel, the picture is the frame.
+  int wrong_centres = 0;
+  for (int fy = 0; fy < kScreenHeight; ++fy) {
+    const int y = v.origin_y + (2 * fy + 1) * v.picture_height / (2 * kScreenHeight);
+    for (int fx = 0; fx < kScreenWidth; ++fx) {
+      const int x = v.origin_x + (2 * fx + 1) * v.picture_width / (2 * kScreenWidth);
+      wrong_centres +=
+          block[static_cast<size_t>(y) * c.width + x] != kMixable[frame.At(fx, fy) & 7];
+    }
+  }
+  EXPECT_EQ(wrong_centres, 0);
+}
+
+TEST_P(SharpPictureTest, AChangedRectangleRedrawsExactlyThePixelsItReaches) {
+  const SharpCase& c = GetParam();
+  const Frame before = PatternFrameOf(1), after = PatternFrameOf(2);
+  std::vector<uint32_t> whole_after(static_cast<size_t>(c.width) * c.height, kUntouched);
+  ScaleInto(after, kWholeScreen, kMixable,
+            CentredView(whole_after.data(), c.width, c.width, c.height, Scaling::kSharp));
+  for (const Rect r : {Rect{0, 368, 640, 16}, Rect{13, 7, 5, 3}, Rect{639, 399, 1, 1},
+                       Rect{-5, -5, 10, 10}, Rect{600, 390, 100, 100}}) {
+    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) +
+                 "x" + std::to_string(r.height));
+    // The frame as it is after the change: `before` outside the rectangle, `after` inside.
+    Frame changed = before;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kScreenHeight); ++y) {
+      for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kScreenWidth); ++x) {
+        changed.pixels[static_cast<size_t>(y) * kScreenWidth + x] = after.At(x, y);
+      }
+    }
+    std::vector<uint32_t> block(static_cast<size_t>(c.width) * c.height, kUntouched);
+    const ScaledView v = CentredView(block.data(), c.width, c.width, c.height, Scaling::kSharp);
+    ScaleInto(before, kWholeScreen, kMixable, v);
+    const std::vector<uint32_t> shown_before = block;
+    ScaleInto(changed, r, kMixable, v);
+    std::vector<uint32_t> want(block.size(), kUntouched);
+    ScaleInto(changed, kWholeScreen, kMixable,
+              CentredView(want.data(), c.width, c.width, c.height, Scaling::kSharp));
+    // Every pixel is as a whole redraw would make it, and those outside ViewRect were left alone.
+    const Rect reach = ViewRect(v, r);
+    int wrong = 0, touched_outside = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const size_t i = static_cast<size_t>(y) * c.width + x;
+        wrong += block[i] != want[i];
+        const bool inside =
+            x >= reach.x && x < reach.x + reach.width && y >= reach.y && y < reach.y + reach.height;
+        touched_outside += !inside && block[i] != shown_before[i];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(touched_outside, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SharpPictureTest,
+                         ::testing::Values(SharpCase{"laptop1228x768", 1366, 768},
+                                           SharpCase{"fullHd1728x1080", 1920, 1080},
+                                           SharpCase{"netbook960x600", 1024, 600},
+                                           SharpCase{"twoAndAHalf1600x1000", 1600, 1040},
+                                           SharpCase{"widthLimited1001x625", 1001, 777}),
+                         [](const ::testing::TestParamInfo<SharpCase>& info) {
+                           return info.param.what;
+                         });
 
 TEST(FillBarsTest, FillsAroundThePictureOnly) {
   std::vector<uint32_t> block(1500 * 900, kUntouched);
