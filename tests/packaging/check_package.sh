@@ -63,7 +63,7 @@ dpkg-deb -x "$deb" "$root"
 # Desktop entry and AppStream metadata.
 desktop-file-validate "$root/usr/share/applications/aromatics.desktop" >"$work/desktop.log" 2>&1 ||
   fail "desktop-file-validate: $(cat "$work/desktop.log")"
-grep -Ei 'error|warning' "$work/desktop.log" && fail "desktop-file-validate complains"
+grep -Ei 'error|warning|hint' "$work/desktop.log" && fail "desktop-file-validate complains"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >"$work/as.log" 2>&1 ||
   fail "appstreamcli validate: $(cat "$work/as.log")"
 
