@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome xfonts-jisx0213 pcf2bdf
-  xvfb xauth xdotool x11-apps clang-format
+  xvfb xauth xdotool x11-apps openbox twm clang-format
   clang libclang-rt-14-dev llvm
   scdoc dpkg-dev desktop-file-utils appstream lintian man-db
   emscripten binaryen nodejs chromium fonts-ipafont-gothic python3

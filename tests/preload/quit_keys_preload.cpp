@@ -1,19 +1,24 @@
-// Preloaded into the desktop program by tests (LD_PRELOAD): notes each window it opens and the
-// icon it sets in the file named by AROMATICS_WINDOW_LOG, and once the window is open types
+// Preloaded into the desktop program by tests (LD_PRELOAD): notes each window it opens, the icon
+// it sets and whether the window is full screen when first shown in the file named by
+// AROMATICS_WINDOW_LOG, and once the window is open types
 // F1 and then Y, as a user leaving at once would, until the program ends.
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-void Log(const char* format, int a, int b, const char* c) {
+__attribute__((format(printf, 1, 2))) void Log(const char* format, ...) {
   const char* path = std::getenv("AROMATICS_WINDOW_LOG");
   if (!path || !*path) return;
   if (FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, format, a, b, c);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(f, format, args);
+    va_end(args);
     std::fclose(f);
   }
 }
@@ -48,7 +53,7 @@ extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, 
   static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "SDL_CreateWindow"));
   SDL_Window* window = real(title, x, y, w, h, flags);
   if (!window) return window;
-  Log("window %dx%d %s\n", w, h, (flags & SDL_WINDOW_FULLSCREEN) ? "full-screen" : "windowed");
+  Log("window %dx%d%s\n", w, h, (flags & SDL_WINDOW_FULLSCREEN) ? " full-screen" : "");
   SDL_AddTimer(kFirstMs, &TypeNext, nullptr);
   return window;
 }
@@ -56,6 +61,18 @@ extern "C" SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, 
 extern "C" void SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon) {
   using SetIcon = void (*)(SDL_Window*, SDL_Surface*);
   static const auto real = reinterpret_cast<SetIcon>(dlsym(RTLD_NEXT, "SDL_SetWindowIcon"));
-  if (icon) Log("icon %dx%d%s\n", icon->w, icon->h, "");
+  if (icon) Log("icon %dx%d\n", icon->w, icon->h);
   real(window, icon);
+}
+
+extern "C" void SDL_ShowWindow(SDL_Window* window) {
+  using Show = void (*)(SDL_Window*);
+  static const auto real = reinterpret_cast<Show>(dlsym(RTLD_NEXT, "SDL_ShowWindow"));
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if (flags & SDL_WINDOW_HIDDEN) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    Log("shown %dx%d %s\n", w, h, (flags & SDL_WINDOW_FULLSCREEN) ? "full-screen" : "windowed");
+  }
+  real(window);
 }

@@ -28,9 +28,9 @@ struct Case {
 TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
   const std::string see_help = "; see 'aromatics --help'\n";
   const std::string usage = "Usage: aromatics [OPTION]...\n";
-  // A window that opens gets the 64-pixel icon.
-  const std::string windowed = "window 640x400 windowed\nicon 64x64\n";
-  const std::string full_screen = "window 640x400 full-screen\nicon 64x64\n";
+  // A window that opens gets the 64-pixel icon; full screen is made before the window shows.
+  const std::string windowed = "window 640x400\nicon 64x64\nshown 640x400 windowed\n";
+  const std::string full_screen = "window 640x400\nicon 64x64\nshown 640x400 full-screen\n";
   const std::string not_scale = " is not a whole number from 1 to 8" + see_help;
   const Case cases[] = {
       {"--help", Display::kNone, 0, usage, "", ""},
@@ -68,13 +68,18 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
       {"--scale 2", Display::kOffscreen, 2, "",
        "aromatics: --scale 2 does not fit the display: the largest scale that fits is 1\n", ""},
       {"--scale 8 --fullscreen", Display::kOffscreen, 2, "",
-       "aromatics: --scale 8 does not fit the display: the largest scale that fits is 1\n", ""},
+       "aromatics: --scale 8 does not fit the display in full screen: the largest scale that fits "
+       "is 1\n",
+       ""},
       // Good arguments: the window opens as asked and F1, Y end the program with 0.
       {"", Display::kOffscreen, 0, "", "", windowed},
       {"--scale 1", Display::kOffscreen, 0, "", "", windowed},
       {"--scale=01", Display::kOffscreen, 0, "", "", windowed},
       {"--fullscreen", Display::kOffscreen, 0, "", "", full_screen},
       {"--fullscreen --scale 1", Display::kOffscreen, 0, "", "", full_screen},
+      {"--integer-scale", Display::kOffscreen, 0, "", "", windowed},
+      {"--integer-scale=yes", Display::kNone, 2, "",
+       "aromatics: option '--integer-scale' takes no value" + see_help, ""},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -101,6 +106,21 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
     EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), c.out);
     EXPECT_EQ(ReadFile(err), c.err);
     EXPECT_EQ(ReadFile(log), c.window);
+  }
+}
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenFails) {
+  TempDir dir;
+  for (const char* args : {"--help", "--version"}) {
+    SCOPED_TRACE(args);
+    const std::string err = dir / "err.txt";
+    const std::string command =
+        std::string("'" AROMATICS_PROGRAM "' ") + args + " >/dev/full 2>" + err;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(err),
+              "aromatics: cannot write to the standard output: No space left on device\n");
   }
 }
 

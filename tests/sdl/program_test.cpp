@@ -113,7 +113,8 @@ TEST(NoDisplayTest, TheProgramSaysWhyInOneLineAndFails) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_NE(WEXITSTATUS(status), 124) << "the program ran without a display";
-    EXPECT_EQ(output.rfind("aromatics: cannot open the display", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("aromatics: cannot open the display: DISPLAY is not set", 0), 0u)
+        << output;
     EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
   }
 }

@@ -116,6 +116,39 @@ TEST_F(SdlHostTest, ABurstOfFullScreenPressesMakesOneToggle) {
   EXPECT_TRUE(host_.FullScreen()) << "an auto-repeat toggled";
 }
 
+// In full screen the pointer is hidden; a move shows it for a second, and waits wake to hide it
+// again. In a window it always shows.
+TEST_F(SdlHostTest, ThePointerIsHiddenInFullScreenAndShowsForASecondAfterAMove) {
+  const auto shown = [] { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; };
+  EXPECT_TRUE(shown());
+  Push(KeyEvent(SDL_SCANCODE_F11, true));
+  Push(KeyEvent(SDL_SCANCODE_F11, false));
+  Pump();
+  ASSERT_TRUE(host_.FullScreen());
+  EXPECT_FALSE(shown());
+
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.windowID = host_.WindowId();
+  move.motion.xrel = 3;
+  Push(move);
+  Pump();
+  EXPECT_TRUE(shown()) << "a move does not show the pointer";
+  host_.WaitUntil(host_.NowMicros() + 500'000, WaitReason::kKeyWait);
+  EXPECT_TRUE(shown()) << "hidden again before its second was up";
+  // A long wait wakes when the second is up.
+  const int64_t start = host_.NowMicros();
+  host_.WaitUntil(start + 1'000'000, WaitReason::kKeyWait);
+  EXPECT_FALSE(shown()) << "the pointer stays after its second";
+
+  Push(KeyEvent(SDL_SCANCODE_F11, true));
+  Push(KeyEvent(SDL_SCANCODE_F11, false));
+  Pump();
+  Pump();  // SDL ends a poll at the marker it left at the end of the last one
+  ASSERT_FALSE(host_.FullScreen());
+  EXPECT_TRUE(shown());
+}
+
 // When toggles are made: the first press at once, later ones no sooner than the gap after the
 // last toggle, and presses while one waits add nothing.
 TEST(FullScreenRequestsTest, AtMostOneWaitsAndTogglesKeepTheirGap) {
@@ -262,36 +295,23 @@ TEST_F(SdlHostTest, ClockAdvancesAndWallClockIsATimeOfDay) {
   EXPECT_LE(w.seconds, 60);
 }
 
-uint32_t Rgb888(Rgb c) {
-  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-}
-
-// Checks the window shows the frame at the given whole-number scale, centred with black bars.
+// Checks the window shows the frame centred with black bars: at the given whole-number scale, or
+// (scale 0) as a sharp picture.
 void ExpectShown(SdlHost& host, const Frame& frame, int expected_scale) {
   std::vector<uint32_t> rgb;
   int w = 0, h = 0;
   ASSERT_TRUE(host.ReadScreen(rgb, w, h)) << SDL_GetError();
-  const int scale = std::min(w / kScreenWidth, h / kScreenHeight);
-  ASSERT_EQ(scale, expected_scale) << w << "x" << h;
-  const int left = (w - kScreenWidth * scale) / 2, top = (h - kScreenHeight * scale) / 2;
-  int wrong = 0, wrong_bars = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t got = rgb[static_cast<size_t>(y) * w + x] & 0xFFFFFF;
-      const int fx = x - left, fy = y - top;
-      if (fx < 0 || fy < 0 || fx >= kScreenWidth * scale || fy >= kScreenHeight * scale) {
-        wrong_bars += got != 0;
-      } else {
-        const uint32_t want = Rgb888(kPalette[frame.At(fx / scale, fy / scale)]);
-        wrong += got != want;
-      }
-    }
+  const ScaledView v = CentredView(nullptr, w, w, h, Scaling::kSharp);
+  ASSERT_EQ(IsSharp(v), expected_scale == 0) << w << "x" << h;
+  if (expected_scale > 0) {
+    ASSERT_EQ(v.scale, expected_scale) << w << "x" << h;
   }
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(wrong_bars, 0);
+  Placement picture;
+  EXPECT_EQ(WrongPixels(rgb, w, h, frame, Scaling::kSharp, picture), 0)
+      << "picture " << Describe(picture) << " in " << w << "x" << h;
 }
 
-TEST_F(SdlHostTest, PresentShowsTheFrameInThePaletteAtAWholeScaleWithBlackBars) {
+TEST_F(SdlHostTest, PresentShowsTheFrameInThePaletteCentredWithBlackBars) {
   const Frame frame = PatternFrame();
   host_.Present(frame, {&kWholeScreen, 1});
   ExpectShown(host_, frame, 1);
@@ -301,9 +321,12 @@ TEST_F(SdlHostTest, PresentShowsTheFrameInThePaletteAtAWholeScaleWithBlackBars) 
   SDL_SetWindowSize(window, 1500, 900);  // 2× leaves bars of 110 and 50 pixels
   Pump();
   ExpectShown(host_, frame, 2);
-  SDL_SetWindowSize(window, 1279, 1300);  // not quite 2× wide: 1× and tall bars
+  SDL_SetWindowSize(window, 1300, 830);  // 2× with bars of 10 and 15 pixels
   Pump();
-  ExpectShown(host_, frame, 1);
+  ExpectShown(host_, frame, 2);
+  SDL_SetWindowSize(window, 1279, 1300);  // not quite 2× wide: 1× would leave most of it empty
+  Pump();
+  ExpectShown(host_, frame, 0);
 }
 
 // Only the named rectangles are taken from a present: the rest of the window keeps the picture

@@ -1,5 +1,5 @@
 // Helpers for the desktop host's tests: SDL's offscreen driver, an Xvfb server of their own,
-// injected events and a host that notices the quit question.
+// injected events, the picture a window should show and a host that notices the quit question.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/machine.h"
+#include "host/sdl/frame_scaler.h"
 #include "host/sdl/sdl_host.h"
 
 extern char** environ;
@@ -151,6 +152,57 @@ inline Frame PatternFrame() {
     }
   }
   return f;
+}
+
+// The palette colour `colour` as 0xRRGGBB.
+inline uint32_t PaletteRgb(int colour) {
+  const Rgb c = kPalette[colour & 7];
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+// Where a picture sits in an area of the screen and how large it is.
+struct Placement {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+inline std::string Describe(const Placement& p) {
+  return std::to_string(p.width) + "x" + std::to_string(p.height) + "+" + std::to_string(p.x) +
+         "+" + std::to_string(p.y);
+}
+
+// How `rgb` (0xRRGGBB, width × height) differs from `frame` shown as the host shows it in an area
+// of that size: the picture CentredView chooses, black around it, each pixel of a whole scale
+// exact, and a sharp picture exact at the centre of each frame pixel. Returns the number of wrong
+// pixels and sets where the picture is.
+inline int WrongPixels(const std::vector<uint32_t>& rgb, int width, int height, const Frame& frame,
+                       Scaling scaling, Placement& picture) {
+  const ScaledView v = CentredView(nullptr, width, width, height, scaling);
+  const bool sharp = IsSharp(v);
+  picture = {v.origin_x, v.origin_y, sharp ? v.picture_width : kScreenWidth * v.scale,
+             sharp ? v.picture_height : kScreenHeight * v.scale};
+  int wrong = 0;
+  const auto at = [&](int x, int y) { return rgb[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int px = x - picture.x, py = y - picture.y;
+      const bool inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
+      if (!inside) {
+        wrong += at(x, y) != 0;
+      } else if (!sharp) {
+        wrong += at(x, y) != PaletteRgb(frame.At(px / v.scale, py / v.scale));
+      }
+    }
+  }
+  if (sharp) {
+    for (int fy = 0; fy < kScreenHeight; ++fy) {
+      const int y = picture.y + (2 * fy + 1) * picture.height / (2 * kScreenHeight);
+      for (int fx = 0; fx < kScreenWidth; ++fx) {
+        const int x = picture.x + (2 * fx + 1) * picture.width / (2 * kScreenWidth);
+        wrong += at(x, y) != PaletteRgb(frame.At(fx, fy));
+      }
+    }
+  }
+  return wrong;
 }
 
 // Notes when a frame the program presented first showed the quit question's magenta bar

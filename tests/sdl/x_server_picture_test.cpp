@@ -1,7 +1,7 @@
 // The desktop host's picture as a real X server holds it, at both common screen depths: after
-// presents of a few rectangles, resizes made from outside (odd sizes, smaller than the screen,
-// larger), the window covered and uncovered, and unmapped and mapped again while the picture
-// changed.
+// presents of a few rectangles, resizes made from outside (odd sizes, a sharp picture, smaller
+// than the screen, larger), the window covered and uncovered, and unmapped and mapped again while
+// the picture changed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,17 +17,11 @@
 // Last: Xlib's macros (None, Bool, Status, ...) would clash with names in the headers above.
 // clang-format off
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x_test_support.h"
 // clang-format on
 
 namespace aromatics {
 namespace {
-
-// One colour channel of an X pixel, 0..255.
-uint32_t Channel(unsigned long pixel, unsigned long mask) {
-  return mask ? static_cast<uint32_t>((pixel & mask) * 255 / mask) : 0;
-}
 
 class XServerPictureTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -67,49 +61,13 @@ class XServerPictureTest : public ::testing::TestWithParam<const char*> {
     XSync(other_, False);
   }
 
-  // The window's pixels as the X server has them (0xRRGGBB); false while it is not viewable.
-  bool Read(std::vector<uint32_t>& rgb, int& width, int& height) {
-    XSync(other_, False);
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(other_, xid_, &a) || a.map_state != IsViewable) return false;
-    XImage* image = XGetImage(other_, xid_, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    width = a.width;
-    height = a.height;
-    rgb.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        rgb[static_cast<size_t>(y) * width + x] = (Channel(p, a.visual->red_mask) << 16) |
-                                                  (Channel(p, a.visual->green_mask) << 8) |
-                                                  Channel(p, a.visual->blue_mask);
-      }
-    }
-    XDestroyImage(image);
-    return true;
-  }
-
-  // Pixels of the window that differ from `frame` shown at the largest whole scale that fits,
-  // centred, on black; -1 when the window could not be read.
-  int WrongPixels(const Frame& frame, int& width, int& height) {
+  // Pixels of the window that differ from `frame` as the host shows it at the window's size;
+  // -1 when the window could not be read.
+  int Wrong(const Frame& frame, int& width, int& height) {
     std::vector<uint32_t> rgb;
-    if (!Read(rgb, width, height)) return -1;
-    const int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-    const int left = (width - kScreenWidth * scale) / 2, top = (height - kScreenHeight * scale) / 2;
-    int wrong = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int fx = x - left, fy = y - top;
-        uint32_t want = 0;
-        if (fx >= 0 && fy >= 0 && fx < kScreenWidth * scale && fy < kScreenHeight * scale) {
-          const Rgb c = kPalette[frame.At(fx / scale, fy / scale)];
-          want = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-        }
-        wrong += rgb[static_cast<size_t>(y) * width + x] != want;
-      }
-    }
-    return wrong;
+    if (!ReadXWindow(other_, xid_, rgb, width, height)) return -1;
+    Placement picture;
+    return WrongPixels(rgb, width, height, frame, Scaling::kSharp, picture);
   }
 
   // Lets the host handle what the X server sends until the window shows `frame` at the given
@@ -120,7 +78,7 @@ class XServerPictureTest : public ::testing::TestWithParam<const char*> {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
       host_.PumpInput(keyboard);
-      wrong = WrongPixels(frame, width, height);
+      wrong = Wrong(frame, width, height);
       if (wrong == 0 && width == want_width && height == want_height) return;
       SDL_Delay(10);
     } while (std::chrono::steady_clock::now() < until);
@@ -171,14 +129,17 @@ TEST_P(XServerPictureTest, TheWindowShowsTheLastFrameWhateverHappensToIt) {
 
   struct Size {
     int width, height;
+    int shown_width, shown_height;  // the size the window has then
   };
-  // 1× with odd bars, 2× with bars, smaller than the screen (cut on every side), 2× exactly.
-  for (const Size size : {Size{1001, 777}, Size{1283, 803}, Size{501, 333}, Size{1280, 800}}) {
+  // A sharp picture with odd bars, 2× with bars, smaller than the screen (set back to the
+  // screen's size), 2× exactly.
+  for (const Size size : {Size{1001, 777, 1001, 777}, Size{1283, 803, 1283, 803},
+                          Size{501, 333, 640, 400}, Size{1280, 800, 1280, 800}}) {
     SCOPED_TRACE("resized to " + std::to_string(size.width) + "x" + std::to_string(size.height));
     Resize(size.width, size.height);
-    ExpectShown(shown, size.width, size.height);
+    ExpectShown(shown, size.shown_width, size.shown_height);
     present_changes(kChanged);
-    ExpectShown(shown, size.width, size.height);
+    ExpectShown(shown, size.shown_width, size.shown_height);
   }
 
   {

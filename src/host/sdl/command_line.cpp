@@ -9,13 +9,14 @@ namespace {
 
 constexpr char kProgram[] = "aromatics";
 
-enum : int { kHelp, kVersion, kFullScreen, kScale };
+enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale };
 
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', nullptr, kHelp},
     {"version", 0, nullptr, kVersion},
     {"fullscreen", 0, nullptr, kFullScreen},
     {"scale", 0, "a number", kScale},
+    {"integer-scale", 0, nullptr, kIntegerScale},
 };
 
 // A whole number from kMinScale to kMaxScale written with digits only, or 0.
@@ -54,6 +55,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kScale:
         line.scale = ScaleValue(option.value);
         break;
+      case kIntegerScale:
+        line.integer_scale = true;
+        break;
     }
   }
   std::string error = read.error;
@@ -82,6 +86,9 @@ std::string HelpText() {
          "      --fullscreen  start in full screen (Alt+Enter or F11 toggles it)\n"
          "      --scale N     start the window at N times 640 × 400, N from 1 to 8\n"
          "                    (default: the largest scale that fits the display)\n"
+         "      --integer-scale  whole scales only, every pixel of the screen a square of\n"
+         "                    screen pixels; by default a screen that whole scales fill\n"
+         "                    badly (1366 × 768, say) gets a larger picture, kept sharp\n"
          "\n"
          "F1 asks whether to quit; the window's close button leaves at once.\n";
 }

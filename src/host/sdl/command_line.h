@@ -9,8 +9,9 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kError };
   Action action = Action::kRun;
   bool full_screen = false;
-  int scale = 0;      // 0: the largest that fits the display
-  std::string error;  // for kError: one line naming the bad argument, without a newline
+  int scale = 0;               // 0: the largest that fits the display
+  bool integer_scale = false;  // whole scales only, never a sharp picture
+  std::string error;           // for kError: one line naming the bad argument, without a newline
 };
 
 // Smallest and largest scale --scale accepts.

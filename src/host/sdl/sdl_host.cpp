@@ -1,12 +1,13 @@
 // The desktop host: opening the window on the chosen video driver, and the clocks.
 #include "host/sdl/sdl_host.h"
 
-#include <chrono>
+#include <cstdlib>
 
 #include "host/common/wall_clock.h"
 #include "host/sdl/sdl_host_internal.h"
 #include "host/sdl/video_driver.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/x11_window_manager.h"
 
 namespace aromatics {
 namespace {
@@ -34,7 +35,10 @@ bool SdlHost::OpenDisplay(std::string& error) {
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!driver_named) SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // chosen for this start only
   if (!started) {
-    error = "cannot open the display (" + SdlReason() + ")";
+    const char* display = std::getenv("DISPLAY");
+    const bool unset = (!display || !*display) && !std::getenv("WAYLAND_DISPLAY");
+    error = std::string("cannot open the display") + (unset ? ": DISPLAY is not set" : "") + " (" +
+            SdlReason() + ")";
     return false;
   }
   d.video_up = true;
@@ -54,11 +58,18 @@ bool SdlHost::OpenDisplay(std::string& error) {
   // Elsewhere a surface drawn through a texture is scaled, if at all, by nearest neighbour.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   d.largest_scale = StartingScale();
+  d.largest_full_screen_scale = FullScreenScale();
+  if (SDL_GetDisplayBounds(0, &d.display_bounds) != 0) d.display_bounds = {0, 0, 0, 0};
   return true;
 }
 
-int SdlHost::LargestScale() const {
-  return impl_->largest_scale;
+int SdlHost::LargestScale(bool full_screen) const {
+  return full_screen ? impl_->largest_full_screen_scale : impl_->largest_scale;
+}
+
+bool SdlHost::DisplayTooSmall() const {
+  const SDL_Rect& b = impl_->display_bounds;
+  return b.w > 0 && b.h > 0 && (b.w < kScreenWidth || b.h < kScreenHeight);
 }
 
 bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
@@ -67,18 +78,28 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
     error = "cannot open a window: the display is not open";
     return false;
   }
-  if (options.scale > d.largest_scale) {
-    error = "--scale " + std::to_string(options.scale) +
-            " does not fit the display: the largest scale that fits is " +
-            std::to_string(d.largest_scale);
+  if (DisplayTooSmall()) {
+    error = "the display is " + std::to_string(d.display_bounds.w) + " × " +
+            std::to_string(d.display_bounds.h) + ", smaller than the screen's " +
+            std::to_string(kScreenWidth) + " × " + std::to_string(kScreenHeight);
     d.Close();
     return false;
   }
+  // Full screen has no title bar: the whole display counts.
+  const int largest = LargestScale(options.full_screen);
+  if (options.scale > largest) {
+    error = "--scale " + std::to_string(options.scale) + " does not fit the display" +
+            (options.full_screen ? " in full screen" : "") + ": the largest scale that fits is " +
+            std::to_string(largest);
+    d.Close();
+    return false;
+  }
+  // With --fullscreen this is the window that F11 goes back to.
   const int scale = options.scale > 0 ? options.scale : d.largest_scale;
+  d.scaling = options.integer_scale ? Scaling::kWhole : Scaling::kSharp;
   d.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kScreenWidth * scale, kScreenHeight * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                  (options.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!d.window) {
     error = "cannot open a window: " + SdlReason();
     d.Close();
@@ -86,24 +107,26 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
   }
   SDL_SetWindowMinimumSize(d.window, kScreenWidth, kScreenHeight);
   SetWindowIcon(d.window);
+  // Keys come as key events only: no input method may turn them into text.
+  SDL_StopTextInput();
+  IgnoreUnusedEvents();
+  // Full screen is made before the window first shows, so that it never shows elsewhere.
+  d.manager_full_screen = WindowManagerDoesFullScreen(d.window);
+  if (options.full_screen) d.SetFullScreen(true);
+  SDL_ShowWindow(d.window);
+  d.KeepWindowWhole(true);  // shown: the window manager has placed it
   if (!SDL_GetWindowSurface(d.window)) {
     error = "cannot draw into the window: " + SdlReason();
     d.Close();
     return false;
   }
 
-  // Keys come as key events only: no input method may turn them into text.
-  SDL_StopTextInput();
-  IgnoreUnusedEvents();
-
   d.Repaint();
   return true;
 }
 
 int64_t SdlHost::NowMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                               impl_->start)
-      .count();
+  return impl_->Micros();
 }
 
 WallClock SdlHost::WallClockNow() {

@@ -20,14 +20,19 @@ class SdlHost : public Host {
   struct WindowOptions {
     bool full_screen = false;
     int scale = 0;  // the window's size in multiples of the screen; 0: the largest that fits
+    bool integer_scale = false;  // whole scales only, never a sharp picture
   };
   // Each step returns false on failure and sets `error` to one line naming the reason.
   // Starts the video on a driver that shows windows.
   bool OpenDisplay(std::string& error);
-  // The largest whole scale at which the window fits the display, once it is open.
-  int LargestScale() const;
-  // Opens the window on the open display. A scale larger than LargestScale is refused before any
-  // window opens, with the largest scale that fits named.
+  // Once the display is open: the largest whole scale at which the screen fits it, in a window
+  // (with room for a title bar) or in full screen (the whole display); and whether the display
+  // is smaller than the screen, so that no window can show it whole.
+  int LargestScale(bool full_screen = false) const;
+  bool DisplayTooSmall() const;
+  // Opens the window on the open display. A display smaller than the screen, and a scale larger
+  // than LargestScale, are refused before any window opens, the largest scale that fits named.
+  // Full screen is made before the window first shows.
   bool OpenWindow(const WindowOptions& options, std::string& error);
   // Both steps.
   bool Open(const WindowOptions& options, std::string& error) {

@@ -56,4 +56,10 @@ int StartingScale() {
   return std::max(1, scale);
 }
 
+int FullScreenScale() {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) return 1;
+  return std::max(1, std::min(bounds.w / kScreenWidth, bounds.h / kScreenHeight));
+}
+
 }  // namespace aromatics

@@ -15,7 +15,11 @@ bool IsInvisibleDriver(const char* name);
 // when it cannot be reached at all, so that its client library does not print a complaint of its
 // own. Returns whether a driver was named.
 bool ChooseVideoDrivers();
-// The largest integer scale at which the whole screen fits the display's usable area.
+// The largest integer scale at which the whole screen fits the display's usable area, with room
+// for a title bar.
 int StartingScale();
+// The largest integer scale at which the whole screen fits the whole display (full screen), at
+// least 1.
+int FullScreenScale();
 
 }  // namespace aromatics

@@ -1,5 +1,6 @@
 // The desktop host's events: keys into the machine's keyboard, closing, focus, repaints asked for
-// by the window system, full-screen toggles, and waits that sleep until an event arrives.
+// by the window system, full-screen toggles, the pointer's moves, and waits that sleep until an
+// event arrives.
 #include <algorithm>
 #include <climits>
 
@@ -43,8 +44,7 @@ void IgnoreUnusedEvents() {
 
 void SdlHost::Impl::ToggleFullScreenIfDue(int64_t now_micros) {
   if (!full_screen.TakeIfDue(now_micros)) return;
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SetFullScreen(!IsFullScreen());
   Repaint();
 }
 
@@ -53,15 +53,24 @@ bool SdlHost::Impl::HandleDisplayEvent(const SDL_Event& e) {
     switch (e.window.event) {
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MOVED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
+        // The size SDL reports may be the one it asked for, not the one the window got.
+        KeepWindowWhole(e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        e.window.event == SDL_WINDOWEVENT_MOVED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN);
         Repaint();
         break;
       default:
         break;
     }
     return !IsInputEvent(e);
+  }
+  if (e.type == SDL_MOUSEMOTION) {
+    UpdatePointer(Micros(), true);
+    return true;
   }
   if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
     // A window surface kept in a texture has lost it.
@@ -124,6 +133,7 @@ bool SdlHost::PumpInput(Keyboard& keyboard) {
     }
   }
   d.ToggleFullScreenIfDue(NowMicros());
+  d.UpdatePointer(NowMicros(), false);
   return !d.closed;
 }
 
@@ -141,9 +151,12 @@ void SdlHost::WaitUntil(int64_t deadline_micros, WaitReason) {
     }
     const int64_t now = NowMicros();
     d.ToggleFullScreenIfDue(now);
+    d.UpdatePointer(now, false);
     if (deadline_micros <= now) return;
-    // A toggle that waits for its gap is made on time, also while the program waits.
-    const int64_t remaining = std::min(deadline_micros, d.full_screen.DueAt()) - now;
+    // A toggle that waits for its gap is made on time, also while the program waits, and so is
+    // hiding the pointer again.
+    const int64_t remaining =
+        std::min({deadline_micros, d.full_screen.DueAt(), d.pointer_hide_at}) - now;
     const int64_t ms = std::min<int64_t>((remaining + 999) / 1000, INT_MAX);
     // Sleeps in the window system until an event arrives; the event stays queued.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
@@ -151,7 +164,7 @@ void SdlHost::WaitUntil(int64_t deadline_micros, WaitReason) {
 }
 
 bool SdlHost::FullScreen() const {
-  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return impl_->window && impl_->IsFullScreen();
 }
 
 }  // namespace aromatics

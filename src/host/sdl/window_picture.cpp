@@ -15,7 +15,9 @@ bool SdlHost::Impl::Target(SDL_Surface*& surface, SDL_Surface*& target, ScaledVi
   whole = surface != drawn_surface || surface->pixels != drawn_pixels || surface->w != drawn_w ||
           surface->h != drawn_h;
   target = surface;
-  if (surface->format->BytesPerPixel != 4) {
+  // The scaler mixes colours channel by channel, 8 bits each.
+  if (surface->format->BytesPerPixel != 4 ||
+      surface->format->format == SDL_PIXELFORMAT_ARGB2101010) {
     if (!shadow || shadow->w != surface->w || shadow->h != surface->h) {
       if (shadow) SDL_FreeSurface(shadow);
       shadow =
@@ -32,8 +34,12 @@ bool SdlHost::Impl::Target(SDL_Surface*& surface, SDL_Surface*& target, ScaledVi
     black = SDL_MapRGB(target->format, 0, 0, 0);
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  view =
-      CentredView(static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w, target->h);
+  // The picture is laid out for the window's size as the X server has it: SDL may take the
+  // window to have the size it asked for while the window has another.
+  const int width = real_w > 0 ? std::min(real_w, target->w) : target->w;
+  const int height = real_h > 0 ? std::min(real_h, target->h) : target->h;
+  view = CentredView(static_cast<uint32_t*>(target->pixels), target->pitch / 4, width, height,
+                     scaling);
   return true;
 }
 
