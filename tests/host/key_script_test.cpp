@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,19 @@ TEST(KeyScript, RefusesOverlongLinesAndTooManySteps) {
   ASSERT_TRUE(ParseKeyScript(many, error)) << error;
   EXPECT_EQ(Parse(many + "tap a"), "ERROR line 4: the script has more than 1000000 steps");
   EXPECT_EQ(Parse(many + "wait 2"), "ERROR line 4: the script has more than 1000000 steps");
+}
+
+// The list of names (which the browser tests' key names are written from) holds each name once,
+// every one a name a script accepts, of every kind.
+TEST(KeyScript, KeyNamesAreEveryNameAScriptTakes) {
+  std::set<std::string> names;
+  for (const std::string& name : KeyNames()) {
+    EXPECT_TRUE(names.insert(name).second) << name;
+    EXPECT_TRUE(KeyByName(name).has_value()) << name;
+  }
+  for (const char* name : {"esc", "help", "right", "f10", "kp9", "yen", "a", "0"}) {
+    EXPECT_TRUE(names.count(name)) << name;
+  }
 }
 
 }  // namespace
