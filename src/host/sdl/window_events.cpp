@@ -51,15 +51,17 @@ void SdlHost::Impl::ToggleFullScreenIfDue(int64_t now_micros) {
 bool SdlHost::Impl::HandleDisplayEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT) {
     switch (e.window.event) {
+      case SDL_WINDOWEVENT_MOVED:
+        // A move changes no pixel; it only tells whether a placement asked for has come out.
+        if (placing) KeepWindowWhole(true);
+        break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_MOVED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
         // The size SDL reports may be the one it asked for, not the one the window got.
         KeepWindowWhole(e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        e.window.event == SDL_WINDOWEVENT_MOVED ||
                         e.window.event == SDL_WINDOWEVENT_SHOWN);
         Repaint();
         break;
