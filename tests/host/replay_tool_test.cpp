@@ -199,13 +199,15 @@ TEST(ReplayTool, AStoppedRunLeavesOnlyWholeShots) {
       RunTool({script, out}, dir / "err.txt", 120, [&](pid_t) { start_up = first_write(); });
   ASSERT_EQ(whole.exit_code, 0) << whole.err;
   ASSERT_EQ(ShotFault(out), "");
-  // From the first write on, a moment within the writing (a few after its end).
+  // From the first write on, a moment within the writing. How long the writing lasts varies
+  // with the machine's load: after a run that ended before its signal, the moments come sooner.
   std::mt19937 random(19);
-  std::uniform_real_distribution<double> moment(0, (whole.seconds - start_up) * 1.1);
+  std::uniform_real_distribution<double> fraction(0, 1);
+  double writing = whole.seconds - start_up;
   int stopped = 0;
   for (int i = 0; i < 24; ++i) {
     const int signal = i % 2 == 0 ? SIGINT : SIGTERM;
-    const double after = moment(random);
+    const double after = fraction(random) * writing;
     SCOPED_TRACE("run " + std::to_string(i) + ": signal " + std::to_string(signal) + " " +
                  std::to_string(after) + " s after the first write");
     const ToolRun run = RunTool({script, out}, dir / "err.txt", 120, [&](pid_t pid) {
@@ -219,6 +221,7 @@ TEST(ReplayTool, AStoppedRunLeavesOnlyWholeShots) {
                              (signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n");
     } else {
       EXPECT_EQ(run.exit_code, 0) << run.err;  // it had ended before the signal came
+      writing /= 2;
     }
     ASSERT_EQ(ShotFault(out), "");
   }
