@@ -143,15 +143,23 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
             return shown.every((v, i) => v === words[i]);
           };
           const steps = [];
+          // Also times the page's work: its part of the changes, and its animation frame (the
+          // callbacks of one frame run in the order they were asked for).
           const step = async (name, changes) => {
             calls.length = 0;
+            let frameStart = 0, frameMs = 0, changeMs = 0;
+            requestAnimationFrame(() => { frameStart = performance.now(); });
             for (const [x, y, w, h, colour] of changes) {
               if (colour !== undefined) paint(x, y, w, h, colour);
+              const start = performance.now();
               AromaticsPage.changed(x, y, w, h);
+              changeMs += performance.now() - start;
             }
             const before = calls.length;
+            requestAnimationFrame(() => { frameMs = performance.now() - frameStart; });
             await frame();
-            steps.push({ name, before, calls: calls.slice(), equal: onCanvas() });
+            steps.push({ name, before, calls: calls.slice(), equal: onCanvas(), frameMs, changeMs,
+                         waitingAreas: AromaticsPage.status.waitingAreas });
           };
           AromaticsPage.picture(() => memory, POINTER);
           // Text rows changed one by one in one wait, touching: one rectangle.
@@ -170,6 +178,14 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
           await step("changed back", [[100, 100, 50, 50, 0xff000000]]);
           // Only the pixels that differ are drawn, from a larger area.
           await step("inside", [[0, 200, 640, 16], [300, 205, 4, 3, 0xff00ff00]]);
+          // A long time with no animation frames (a hidden tab): text-row areas all over the
+          // screen, some of them changed back, are drawn at the next frame exactly and in a few
+          // rectangles, with no more kept waiting than a frame's worth.
+          const backlog = [];
+          for (let i = 0; i < 1200; ++i) {
+            backlog.push([(i * 37) % 600, (i * 16) % 400, 40, 16, [0xffffff00, 0xff00ff00, 0xff000000][i % 3]]);
+          }
+          await step("backlog", backlog);
           return steps;
         });
         const byName = Object.fromEntries(steps.map((s) => [s.name, s]));
@@ -184,6 +200,46 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         assert.deepEqual(byName.unchanged.calls, []);
         assert.deepEqual(byName["changed back"].calls, []);
         assert.deepEqual(byName.inside.calls, [[300, 205, 4, 3]]);
+        const backlog = byName.backlog;
+        console.log(`1,200 areas with no frame: ${backlog.changeMs.toFixed(1)} ms to note them, ` +
+                    `${backlog.frameMs.toFixed(1)} ms for the frame that draws them`);
+        assert.ok(backlog.calls.length >= 1 && backlog.calls.length <= 4, JSON.stringify(backlog.calls));
+        assert.ok(backlog.waitingAreas <= 64, `${backlog.waitingAreas} areas kept waiting for a frame`);
+        assert.deepEqual(errors, []);
+        await context.close();
+      }),
+
+    t.test("the opening with no animation frames (a hidden tab), then one frame: the title, drawn at once",
+      async () => {
+        const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 1 });
+        const page = await context.newPage();
+        const errors = [];
+        page.on("pageerror", (error) => errors.push(error.message));
+        // The page's animation frames are held until the test lets them run.
+        await page.addInitScript(() => {
+          const held = [];
+          const ask = window.requestAnimationFrame.bind(window);
+          window.requestAnimationFrame = (callback) => { held.push(callback); return held.length; };
+          window.releaseFrames = () => new Promise((resolve) => {
+            window.requestAnimationFrame = ask;
+            let start = 0;
+            ask(() => { start = performance.now(); });
+            for (const callback of held.splice(0)) ask(callback);
+            ask(() => resolve({ drawMs: performance.now() - start, draws: AromaticsPage.status.draws }));
+          });
+        });
+        await page.goto(fileUrl);
+        await web.WaitForKeyWait(page);
+        const before = await web.Status(page);
+        assert.equal(before.draws, 0, "drawn while the frames were held");
+        assert.ok(before.presents > 100, `${before.presents} presents`);
+        assert.ok(before.waitingAreas <= 64, `${before.waitingAreas} areas kept waiting for a frame`);
+        const released = await page.evaluate(() => window.releaseFrames());
+        console.log(`the opening's ${before.presents} presents with no frame: ` +
+                    `${released.drawMs.toFixed(1)} ms for the frame that draws them`);
+        assert.ok(released.draws >= 1 && released.draws <= 4, `${released.draws} draws`);
+        const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "held-frames-title");
+        assert.ok(png.equal, png.detail);
         assert.deepEqual(errors, []);
         await context.close();
       }),
