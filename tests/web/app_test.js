@@ -111,6 +111,31 @@ async function WaitForFailedInstall(page) {
                              { polling: 100, timeout: 30000 });
 }
 
+// The next build of the folder at `copy`: a changed page, and the folder completed again by the
+// build's own step. `isNext(page)` tells whether a page is of that version.
+const NEXT_MARK = "the next version";
+function NextVersion(copy) {
+  const index = path.join(copy, "index.html");
+  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", `<!-- ${NEXT_MARK} -->\n</body>`));
+  execFileSync(settings.cmake, [`-DWEB_DIR=${copy}`, `-DICON_DIR=${folder}`, `-DSOURCE_DIR=${settings.source}`,
+                                `-DPROJECT_VERSION=${settings.version}`, "-P",
+                                path.join(settings.source, "app_folder.cmake")]);
+}
+function IsNext(page) {
+  return page.evaluate((m) => document.documentElement.outerHTML.includes(`<!-- ${m} -->`), NEXT_MARK);
+}
+
+// Until the page shows the next version, across the loads on the way; false if it did not in time.
+async function WaitForNext(page) {
+  for (let i = 0; i < 300; ++i) {
+    try {
+      if (await IsNext(page)) return true;
+    } catch {}  // a load under way
+    await page.waitForTimeout(50);
+  }
+  return false;
+}
+
 let replayShots = null;
 
 test("the browser edition as an app", { timeout: 240000, concurrency: true }, async (t) => {
@@ -237,19 +262,12 @@ test("the browser edition as an app", { timeout: 240000, concurrency: true }, as
       assert.equal(old.length, 1);
       await first.page.close();
 
-      // The next build: a changed page, and the folder completed again by the build's own step.
-      const mark = "<!-- the next version -->";
-      const index = path.join(copy, "index.html");
-      fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("</body>", `${mark}\n</body>`));
-      execFileSync(settings.cmake, [`-DWEB_DIR=${copy}`, `-DICON_DIR=${folder}`, `-DSOURCE_DIR=${settings.source}`,
-                                    `-DPROJECT_VERSION=${settings.version}`, "-P",
-                                    path.join(settings.source, "app_folder.cmake")]);
-      const hasMark = (page) => page.evaluate((m) => document.documentElement.outerHTML.includes(m.slice(4, -3)), mark);
+      NextVersion(copy);
 
       // The visit that finds it still runs the old version throughout, from the old cache.
       const second = await NewPage(context);
       await second.page.goto(server.url);
-      assert.equal(await hasMark(second.page), false);
+      assert.equal(await IsNext(second.page), false);
       assert.equal(await WaitForWaitingWorker(second.page), true, "the new version installs");
       const both = (await WorkerState(second.page)).caches;
       assert.equal(both.length, 2, both.join(", "));
@@ -259,12 +277,65 @@ test("the browser edition as an app", { timeout: 240000, concurrency: true }, as
       // The next visit runs the new version; only its cache is left.
       const third = await NewPage(context);
       await third.page.goto(server.url);
-      assert.equal(await hasMark(third.page), true);
+      assert.equal(await IsNext(third.page), true);
       const state = await WorkerState(third.page);
       assert.equal(state.controlled, true);
       assert.deepEqual(state.caches, both.filter((name) => name !== old[0]));
       await third.page.waitForFunction(() => AromaticsPage.status.presents > 0);
       for (const { pageErrors, consoleErrors } of [first, second, third]) {
+        assert.deepEqual([pageErrors, consoleErrors], [[], []]);
+      }
+    }),
+
+    t.test("a new version in one tab kept open: found at one reload, shown from the next; a course under way in another tab goes on", async (st) => {
+      const { root, copy } = CopyFolder("reloads");
+      const server = await Serve(root);
+      st.after(() => server.stop());
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      const tab = await NewPage(context);
+      await tab.page.goto(server.url);
+      await WaitForActiveWorker(tab.page);
+      await tab.page.reload();
+      const old = await WorkerState(tab.page);
+      assert.equal(old.controlled, true);
+
+      // A second tab of the same version, with a course under way (SPACE left the title).
+      const course = await NewPage(context);
+      await course.page.goto(server.url);
+      await web.WaitForKeyWait(course.page);
+      await course.page.keyboard.press("Space");
+      await course.page.waitForFunction(() => AromaticsPage.status.courseInProgress);
+      let courseLoads = 0;
+      course.page.on("framenavigated", (frame) => { if (frame === course.page.mainFrame()) ++courseLoads; });
+
+      NextVersion(copy);
+      // The reload that finds it runs the old version.
+      await tab.page.reload();
+      assert.equal(await IsNext(tab.page), false);
+      assert.equal(await WaitForWaitingWorker(tab.page), true, "the new version installs");
+      // The next reload: the new version takes over before any course begins, and the page
+      // loads again as that version, once, from its cache alone.
+      let tabLoads = 0;
+      tab.page.on("framenavigated", (frame) => { if (frame === tab.page.mainFrame()) ++tabLoads; });
+      await tab.page.reload();
+      assert.equal(await WaitForNext(tab.page), true, "the tab shows the new version");
+      await tab.page.waitForFunction(() => AromaticsPage.status.presents > 0);
+      const state = await WorkerState(tab.page);
+      assert.equal(state.controlled, true);
+      assert.equal(state.waiting, false);
+      assert.equal(state.caches.length, 1, state.caches.join(", "));
+      assert.notEqual(state.caches[0], old.caches[0], "the cache of the new version");
+      await tab.page.waitForTimeout(500);
+      assert.equal(tabLoads, 2, "the reload and the page's own load as the new version");
+
+      // The course in the other tab was not interrupted: the same page, still under way.
+      await course.page.waitForTimeout(500);
+      assert.equal(courseLoads, 0, "the tab with a course under way was loaded again");
+      assert.equal(await IsNext(course.page), false);
+      const status = await web.Status(course.page);
+      assert.deepEqual([status.courseInProgress, status.runs, status.ended], [true, 1, false]);
+      for (const { pageErrors, consoleErrors } of [tab, course]) {
         assert.deepEqual([pageErrors, consoleErrors], [[], []]);
       }
     }),

@@ -68,6 +68,12 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// A page of this folder that has just begun, with no course under way, asks a waiting version to
+// take over from the one that serves it.
+self.addEventListener("message", (event) => {
+  if (event.data === "take over") event.waitUntil(self.skipWaiting());
+});
+
 // This version takes over: the caches of other versions in this folder go.
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
