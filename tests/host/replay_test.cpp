@@ -114,7 +114,8 @@ std::vector<std::string> Leftovers(const std::string& dir) {
   return names;
 }
 
-// A shot that cannot be written says why, and leaves no temporary file behind.
+// A shot that cannot be written says why, and leaves no temporary file behind, nor half of the
+// shot: a picture whose dump cannot be put in place is not put in place either.
 TEST(Replay, AShotThatCannotBeWrittenNamesTheReason) {
   struct Case {
     const char* in_the_way;  // a directory of that name, or nullptr
@@ -144,6 +145,9 @@ TEST(Replay, AShotThatCannotBeWrittenNamesTheReason) {
     EXPECT_EQ(out.status, 2);
     EXPECT_EQ(out.message, "cannot write " + dir.str() + "/" + c.message);
     EXPECT_EQ(Leftovers(dir.str()), std::vector<std::string>{});
+    for (const char* name : {"s.png", "s.txt"}) {
+      EXPECT_FALSE(std::filesystem::is_regular_file(dir / name)) << name;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include "host/headless/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,13 @@ bool AtomicFile::Close(std::string& error, int write_errno) {
   stream_ = nullptr;
   if (reason == 0 && !closed) reason = errno != 0 ? errno : EIO;
   if (reason != 0) return Fail(error, reason);
+  return true;
+}
+
+bool AtomicFile::CanPublish(std::string& error) {
+  struct stat standing {};
+  if (::lstat(path_.c_str(), &standing) != 0) return true;  // nothing there, or rename will say
+  if (S_ISDIR(standing.st_mode)) return Fail(error, EISDIR);
   return true;
 }
 

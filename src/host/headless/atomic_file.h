@@ -28,6 +28,10 @@ class AtomicFile {
   // (`write_errno` when the caller saw it, else the stream's own error) or closing did, and the
   // temporary file is then removed.
   bool Close(std::string& error, int write_errno = 0);
+  // Whether Publish can replace what stands at `path` (nothing, a file or a link; not a
+  // directory); false (with `error` set, the temporary file removed) when it cannot. Files
+  // published together are all checked first, so that none is renamed when one would fail.
+  bool CanPublish(std::string& error);
   // Renames the closed temporary file over `path`; false (with `error` set) on failure, the
   // temporary file then removed.
   bool Publish(std::string& error);

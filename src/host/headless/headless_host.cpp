@@ -142,7 +142,8 @@ void HeadlessHost::TakeShot(const std::string& name) {
     AtomicFile png(base + ".png"), txt(base + ".txt");
     std::string error;
     if (!WritePng(shot.frame, png, error) || !WriteTextFile(txt, shot.text, error) ||
-        !png.Publish(error) || !txt.Publish(error)) {
+        !png.CanPublish(error) || !txt.CanPublish(error) || !png.Publish(error) ||
+        !txt.Publish(error)) {
       throw ShotWriteError(error);
     }
   }
