@@ -76,6 +76,13 @@ man_err=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
   "$root/usr/share/man/man1/aromatics.1.gz" 2>&1 >/dev/null) || fail "man failed"
 [ -z "$man_err" ] || fail "man warns: $man_err"
 
+# The manual page has every section of its source (a page cut short where scdoc stopped reading
+# would render without a warning).
+man_text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$root/usr/share/man/man1/aromatics.1.gz" 2>/dev/null)
+while IFS= read -r heading; do
+  grep -Fqx "$heading" <<<"$man_text" || fail "the manual page has no section $heading"
+done < <(sed -n 's/^# //p' "$(dirname "$0")/../../packaging/aromatics.1.scd")
+
 # Each icon is a PNG of its directory's size (width and height from the IHDR chunk).
 for s in $icon_sizes; do
   png="$root/usr/share/icons/hicolor/${s}x${s}/apps/aromatics.png"

@@ -43,7 +43,8 @@ std::string Scdoc() {
     out += "\nA Chromebook has no End, Delete or function keys; there the keys differ:\n\n";
     out += "[[ *PC-98 key*\n:[ *Chromebook key*\n" + chromeos;
   }
-  return out;
+  // A table ends at a blank line: scdoc takes the line after its last row as one more row.
+  return out + "\n";
 }
 
 std::string Html(const std::string& text) {
