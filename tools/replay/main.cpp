@@ -32,7 +32,7 @@ constexpr char kProgram[] = "aromatics-replay";
 
 enum : int { kHelpOption, kVersionOption };
 
-constexpr aromatics::OptionSpec kOptions[] = {
+constexpr aromatics::OptionDef kOptions[] = {
     {"help", 'h', nullptr, kHelpOption},
     {"version", 0, nullptr, kVersionOption},
 };

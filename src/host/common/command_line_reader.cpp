@@ -20,28 +20,28 @@ std::string OptionName(const char* arg) {
   return equals ? std::string(arg, equals) : std::string(arg);
 }
 
-// The spec getopt_long names by `value`: its value for a long option or a short option's letter.
-const OptionSpec* SpecFor(int value, std::span<const OptionSpec> specs) {
-  if (value >= kFirstLongValue) return &specs[value - kFirstLongValue];
-  for (const OptionSpec& spec : specs) {
-    if (spec.letter != 0 && spec.letter == value) return &spec;
+// The option getopt_long names by `value`: its value for a long option or a short option's letter.
+const OptionDef* DefFor(int value, std::span<const OptionDef> defs) {
+  if (value >= kFirstLongValue) return &defs[value - kFirstLongValue];
+  for (const OptionDef& def : defs) {
+    if (def.letter != 0 && def.letter == value) return &def;
   }
   return nullptr;
 }
 
 }  // namespace
 
-ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec> specs,
+ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionDef> defs,
                               const OptionCheck& check) {
   std::vector<option> options;
   std::string letters = ":";  // a missing value is told apart from an unknown option
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const OptionSpec& spec = specs[i];
-    const int has_arg = spec.value_kind ? required_argument : no_argument;
-    options.push_back({spec.name, has_arg, nullptr, kFirstLongValue + static_cast<int>(i)});
-    if (spec.letter != 0) {
-      letters += spec.letter;
-      if (spec.value_kind) letters += ':';
+  for (size_t i = 0; i < defs.size(); ++i) {
+    const OptionDef& def = defs[i];
+    const int has_arg = def.value_kind ? required_argument : no_argument;
+    options.push_back({def.name, has_arg, nullptr, kFirstLongValue + static_cast<int>(i)});
+    if (def.letter != 0) {
+      letters += def.letter;
+      if (def.value_kind) letters += ':';
     }
   }
   options.push_back({nullptr, 0, nullptr, 0});
@@ -56,8 +56,8 @@ ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec>
   while ((c = getopt_long(argc, argv, letters.c_str(), options.data(), nullptr)) != -1) {
     // The argument just read (getopt_long has moved past it).
     const char* arg = argv[optind - 1];
-    if (const OptionSpec* spec = c == ':' || c == '?' ? nullptr : SpecFor(c, specs)) {
-      ReadOption read{spec->id, spec->value_kind && optarg ? optarg : ""};
+    if (const OptionDef* def = c == ':' || c == '?' ? nullptr : DefFor(c, defs)) {
+      ReadOption read{def->id, def->value_kind && optarg ? optarg : ""};
       if (check) {
         const std::string wrong = check(read);
         if (!wrong.empty()) fail(wrong);
@@ -67,7 +67,7 @@ ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec>
     }
     if (c == ':') {  // only an option that takes a value can miss it
       fail("option " + QuoteForMessage(OptionName(arg)) + " needs " +
-           SpecFor(optopt, specs)->value_kind);
+           DefFor(optopt, defs)->value_kind);
     } else if (optopt >= kFirstLongValue) {
       fail("option " + QuoteForMessage(OptionName(arg)) + " takes no value");
     } else if (optopt != 0) {

@@ -10,7 +10,7 @@
 namespace aromatics {
 
 // One option a program accepts.
-struct OptionSpec {
+struct OptionDef {
   const char* name;  // the long name, without "--"
   char letter;       // the short name, or 0 for none
   // What its value is ("a number"), for the message when it is missing; nullptr when the option
@@ -37,7 +37,7 @@ using OptionCheck = std::function<std::string(const ReadOption&)>;
 
 // Reads argv[1..argc-1] (getopt_long, reset first so that it may be called again, printing
 // nothing of its own).
-ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionSpec> specs,
+ReadCommandLine ReadArguments(int argc, char** argv, std::span<const OptionDef> defs,
                               const OptionCheck& check = {});
 
 // The line a program prints for a wrong command line: "PROGRAM: WHAT; see 'PROGRAM --help'".

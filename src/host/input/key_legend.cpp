@@ -37,7 +37,7 @@ enum class RowKind {
   kThemselves  // keys typed by the PC keys of the same name (`pc98` says which)
 };
 
-struct RowSpec {
+struct RowPlan {
   RowKind kind;
   std::vector<Pc98Key> keys;
   std::string_view note = {};
@@ -66,23 +66,23 @@ std::string Range(const std::string& first, const std::string& last) {
   return first + " … " + last.substr(cut);
 }
 
-std::string Side(const RowSpec& spec, bool chromeos) {
+std::string Side(const RowPlan& plan, bool chromeos) {
   std::vector<std::string> parts;
-  for (Pc98Key key : spec.keys) parts.push_back(NamesFor(key, chromeos, spec.first_only));
-  switch (spec.kind) {
+  for (Pc98Key key : plan.keys) parts.push_back(NamesFor(key, chromeos, plan.first_only));
+  switch (plan.kind) {
     case RowKind::kEach:
       return JoinNames(parts, ", ");
     case RowKind::kRange:
       return Range(parts.front(), parts.back());
     case RowKind::kArrows:
       // Said in a word only while each of the machine's arrows is the PC's arrow of its name.
-      for (size_t i = 0; i < spec.keys.size(); ++i) {
-        if (parts[i] != Pc98KeyName(spec.keys[i])) return JoinNames(parts, ", ");
+      for (size_t i = 0; i < plan.keys.size(); ++i) {
+        if (parts[i] != Pc98KeyName(plan.keys[i])) return JoinNames(parts, ", ");
       }
-      return std::string(spec.pc);
+      return std::string(plan.pc);
     case RowKind::kThemselves:
       // Each is typed by the PC key whose name ends in the character it types ("KeyA", "Numpad1").
-      for (Pc98Key key : spec.keys) {
+      for (Pc98Key key : plan.keys) {
         const std::string typed = Keyboard().CharacterFor(key);
         const std::vector<const PcKey*> pc = PcKeysFor(key);
         if (typed.size() != 1 || pc.empty() || pc.front()->code.empty() ||
@@ -91,16 +91,16 @@ std::string Side(const RowSpec& spec, bool chromeos) {
           return "";
         }
       }
-      return std::string(spec.pc);
+      return std::string(plan.pc);
   }
   return "";
 }
 
-KeyLegendRow RowOf(const RowSpec& spec) {
+KeyLegendRow RowOf(const RowPlan& plan) {
   std::vector<std::string> names;
-  for (Pc98Key key : spec.keys) names.emplace_back(Pc98KeyName(key));
+  for (Pc98Key key : plan.keys) names.emplace_back(Pc98KeyName(key));
   KeyLegendRow row;
-  switch (spec.kind) {
+  switch (plan.kind) {
     case RowKind::kEach:
       row.pc98 = JoinNames(names, ", ");
       break;
@@ -111,12 +111,12 @@ KeyLegendRow RowOf(const RowSpec& spec) {
       row.pc98 = JoinNames(names, " ");
       break;
     case RowKind::kThemselves:
-      row.pc98 = spec.pc98;
+      row.pc98 = plan.pc98;
       break;
   }
-  row.pc = Side(spec, false);
-  row.chromeos = Side(spec, true);
-  row.note = spec.note;
+  row.pc = Side(plan, false);
+  row.chromeos = Side(plan, true);
+  row.note = plan.note;
   return row;
 }
 
@@ -151,7 +151,7 @@ const std::vector<Pc98Key> kArrowKeys = {K::Right, K::Left, K::Up, K::Down};
 }  // namespace
 
 std::vector<KeyLegendRow> DocumentKeyLegend() {
-  const RowSpec specs[] = {
+  const RowPlan plans[] = {
       {RowKind::kArrows, kArrowKeys, {}, "arrow keys"},
       {RowKind::kEach, {K::Del}},
       {RowKind::kEach, {K::Help}},
@@ -165,12 +165,12 @@ std::vector<KeyLegendRow> DocumentKeyLegend() {
       {RowKind::kThemselves, Themselves(), {}, "themselves", "digits, letters, keypad digits"},
   };
   std::vector<KeyLegendRow> rows;
-  for (const RowSpec& spec : specs) rows.push_back(RowOf(spec));
+  for (const RowPlan& plan : plans) rows.push_back(RowOf(plan));
   return rows;
 }
 
 std::vector<KeyLegendRow> PageKeyLegend() {
-  const RowSpec specs[] = {
+  const RowPlan plans[] = {
       {RowKind::kArrows, {K::Up, K::Down, K::Left, K::Right}, {}, "矢印キー"},
       {RowKind::kEach, {K::Del}},
       {RowKind::kEach, {K::Help}},
@@ -183,29 +183,29 @@ std::vector<KeyLegendRow> PageKeyLegend() {
       {RowKind::kEach, {K::Grph}},
   };
   std::vector<KeyLegendRow> rows;
-  for (const RowSpec& spec : specs) rows.push_back(RowOf(spec));
+  for (const RowPlan& plan : plans) rows.push_back(RowOf(plan));
   return rows;
 }
 
 std::vector<PadKey> PadKeys() {
-  struct Spec {
+  struct PadPlan {
     Pc98Key key;
     PadGroup group;
   };
-  std::vector<Spec> specs = {{K::Up, PadGroup::kCursor},
-                             {K::Left, PadGroup::kCursor},
-                             {K::Right, PadGroup::kCursor},
-                             {K::Down, PadGroup::kCursor}};
-  for (Pc98Key digit : KeysFrom(K::Digit1, K::Digit9)) specs.push_back({digit, PadGroup::kDigits});
+  std::vector<PadPlan> plans = {{K::Up, PadGroup::kCursor},
+                                {K::Left, PadGroup::kCursor},
+                                {K::Right, PadGroup::kCursor},
+                                {K::Down, PadGroup::kCursor}};
+  for (Pc98Key digit : KeysFrom(K::Digit1, K::Digit9)) plans.push_back({digit, PadGroup::kDigits});
   for (Pc98Key key : {K::Space, K::Esc, K::Help, K::Return, K::Del}) {
-    specs.push_back({key, PadGroup::kAnswers});
+    plans.push_back({key, PadGroup::kAnswers});
   }
-  for (Pc98Key key : {K::F1, K::Y, K::N}) specs.push_back({key, PadGroup::kApart});
+  for (Pc98Key key : {K::F1, K::Y, K::N}) plans.push_back({key, PadGroup::kApart});
   std::vector<PadKey> keys;
-  for (const Spec& spec : specs) {
-    const std::vector<const PcKey*> pc = PcKeysFor(spec.key);
+  for (const PadPlan& plan : plans) {
+    const std::vector<const PcKey*> pc = PcKeysFor(plan.key);
     keys.push_back(
-        {spec.key, Pc98KeyName(spec.key), pc.empty() ? nullptr : pc.front(), spec.group});
+        {plan.key, Pc98KeyName(plan.key), pc.empty() ? nullptr : pc.front(), plan.group});
   }
   return keys;
 }

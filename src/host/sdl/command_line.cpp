@@ -11,7 +11,7 @@ constexpr char kProgram[] = "aromatics";
 
 enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDef kOptions[] = {
     {"help", 'h', nullptr, kHelp},
     {"version", 0, nullptr, kVersion},
     {"fullscreen", 0, nullptr, kFullScreen},
