@@ -71,15 +71,6 @@ TEST_F(ProgramTest, TheCloseButtonEndsTheProgramWithExitCodeZero) {
   EXPECT_LT(seconds, 5.0);
 }
 
-// Runs a shell command line and collects what it prints; returns its wait status.
-int RunCommand(const std::string& command, std::string& output) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  return pclose(pipe);
-}
-
 TEST(NoDisplayTest, OpenFailsWithOneLineNamingTheReason) {
   const char* display = std::getenv("DISPLAY");
   const std::string saved_display = display ? display : "";

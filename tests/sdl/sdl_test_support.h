@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <span>
@@ -24,6 +25,15 @@
 extern char** environ;
 
 namespace aromatics {
+
+// Runs a shell command line and collects what it prints; returns its wait status.
+inline int RunCommand(const std::string& command, std::string& output) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  return pclose(pipe);
+}
 
 // Every test window goes to SDL's invisible offscreen driver, drawn by the software renderer:
 // the offscreen driver's GL surface keeps its first size when the window is resized.

@@ -74,20 +74,13 @@ class WindowManagerTest
     if (*manager.program) {
       ASSERT_TRUE(wm_->running()) << manager.program << " did not start";
     }
-    if (const char* display = std::getenv("DISPLAY")) saved_display_ = display;
-    setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    other_ = XOpenDisplay(xvfb_->display().c_str());
+    x_server_ = std::make_unique<XServerInUse>(xvfb_->display());
+    other_ = x_server_->other();
     ASSERT_NE(other_, nullptr);
   }
   void TearDown() override {
-    if (other_) XCloseDisplay(other_);
-    if (saved_display_.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", saved_display_.c_str(), 1);
-    }
-    UseOffscreenVideo();
+    other_ = nullptr;
+    x_server_.reset();
   }
 
   static Window XidOf(SdlHost& host) {
@@ -177,8 +170,8 @@ class WindowManagerTest
   ScreenCase screen_{};
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<WindowManagerProcess> wm_;
+  std::unique_ptr<XServerInUse> x_server_;
   Display* other_ = nullptr;
-  std::string saved_display_;
 };
 
 TEST_P(WindowManagerTest, FullScreenShowsTheWholePictureCentredAndF11GoesBackAndForth) {
@@ -273,15 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + "_" + std::to_string(screen.width) + "x" +
              std::to_string(screen.height);
     });
-
-// Runs a shell command line and collects what it prints; returns its wait status.
-int RunCommand(const std::string& command, std::string& output) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  return pclose(pipe);
-}
 
 // The program on an X server of the given size; its exit code and what it printed (stdout and
 // stderr). With `quit`, F1 and Y are typed once the window is open.

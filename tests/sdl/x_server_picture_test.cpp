@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,7 @@ class XServerPictureTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     ASSERT_FALSE(xvfb_.display().empty()) << "Xvfb did not start";
-    if (const char* display = std::getenv("DISPLAY")) saved_display_ = display;
-    setenv("DISPLAY", xvfb_.display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    x_server_ = std::make_unique<XServerInUse>(xvfb_.display());
     std::string error;
     ASSERT_TRUE(host_.Open({false, 1}, error)) << error;
     window_ = SDL_GetWindowFromID(host_.WindowId());
@@ -39,20 +38,14 @@ class XServerPictureTest : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info)) << SDL_GetError();
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
     xid_ = info.info.x11.window;
-    // A connection of the test's own, as another client (a window manager, a user) would have.
-    other_ = XOpenDisplay(xvfb_.display().c_str());
+    other_ = x_server_->other();
     ASSERT_NE(other_, nullptr);
     XMoveWindow(other_, xid_, 0, 0);  // wholly on the screen, so that it can be read back
     XSync(other_, False);
   }
   void TearDown() override {
-    if (other_) XCloseDisplay(other_);
-    if (saved_display_.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", saved_display_.c_str(), 1);
-    }
-    UseOffscreenVideo();
+    other_ = nullptr;
+    x_server_.reset();
   }
 
   // Resizes the window from outside, as a window manager or a user does.
@@ -92,7 +85,7 @@ class XServerPictureTest : public ::testing::TestWithParam<const char*> {
   SDL_Window* window_ = nullptr;
   Display* other_ = nullptr;
   Window xid_ = 0;
-  std::string saved_display_;
+  std::unique_ptr<XServerInUse> x_server_;
 };
 
 // `frame` with the rectangles taken from `next`.

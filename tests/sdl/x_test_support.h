@@ -11,9 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "sdl_test_support.h"
 
 // clang-format off
 #include <X11/Xatom.h>
@@ -24,6 +27,37 @@
 extern char** environ;
 
 namespace aromatics {
+
+// A test's use of an X server: SDL's hosts open it (DISPLAY and the x11 driver), and the test has
+// a connection of its own, as another client (a window manager, a user) would. At the end the
+// connection closes and DISPLAY and the offscreen driver come back.
+class XServerInUse {
+ public:
+  explicit XServerInUse(const std::string& display) {
+    if (const char* old = std::getenv("DISPLAY")) saved_display_ = old;
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    other_ = XOpenDisplay(display.c_str());
+  }
+  ~XServerInUse() {
+    if (other_) XCloseDisplay(other_);
+    if (saved_display_.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", saved_display_.c_str(), 1);
+    }
+    UseOffscreenVideo();
+  }
+  XServerInUse(const XServerInUse&) = delete;
+  XServerInUse& operator=(const XServerInUse&) = delete;
+
+  // The test's own connection; nullptr when it could not be made.
+  Display* other() const { return other_; }
+
+ private:
+  Display* other_ = nullptr;
+  std::string saved_display_;
+};
 
 // One colour channel of an X pixel, 0..255.
 inline uint32_t XChannel(unsigned long pixel, unsigned long mask) {
