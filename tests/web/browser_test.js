@@ -113,7 +113,7 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       await context.close();
     }),
 
-    t.test("the page's drawing: on the next animation frame, in few rectangles, only what differs",
+    t.test("the page's drawing: when the program waits, in few rectangles, only what differs, not while hidden",
       async () => {
         // The page without its program, drawing a picture the test writes into a memory of its own.
         const html = fs.readFileSync(settings.page, "utf8");
@@ -134,7 +134,10 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
             calls.push([x, y, w, h]);
             put(image, dx, dy, x, y, w, h);
           };
-          const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+          // The page can be made to look hidden, as a tab in the background is.
+          let hidden = false;
+          Object.defineProperty(document, "visibilityState", { get: () => (hidden ? "hidden" : "visible") });
+          Object.defineProperty(document, "hidden", { get: () => hidden });
           const paint = (x, y, w, h, colour) => {
             for (let row = y; row < y + h; ++row) words.fill(colour, row * W + x, row * W + x + w);
           };
@@ -143,12 +146,12 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
             return shown.every((v, i) => v === words[i]);
           };
           const steps = [];
-          // Also times the page's work: its part of the changes, and its animation frame (the
-          // callbacks of one frame run in the order they were asked for).
-          const step = async (name, changes) => {
+          // Also times the page's work: its part of the changes, and the drawing when the program
+          // waits (or, hidden, when the page is shown again).
+          const step = async (name, changes, { hiddenFor = 0 } = {}) => {
             calls.length = 0;
-            let frameStart = 0, frameMs = 0, changeMs = 0;
-            requestAnimationFrame(() => { frameStart = performance.now(); });
+            let drawMs = 0, changeMs = 0;
+            hidden = hiddenFor > 0;
             for (const [x, y, w, h, colour] of changes) {
               if (colour !== undefined) paint(x, y, w, h, colour);
               const start = performance.now();
@@ -156,9 +159,19 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
               changeMs += performance.now() - start;
             }
             const before = calls.length;
-            requestAnimationFrame(() => { frameMs = performance.now() - frameStart; });
-            await frame();
-            steps.push({ name, before, calls: calls.slice(), equal: onCanvas(), frameMs, changeMs,
+            let start = performance.now();
+            await AromaticsPage.sleep(0, false, 0);
+            drawMs = performance.now() - start;
+            const whileHidden = calls.length;
+            for (let i = 1; i < hiddenFor; ++i) await AromaticsPage.sleep(0, false, 0);
+            if (hidden) {
+              hidden = false;
+              start = performance.now();
+              document.dispatchEvent(new Event("visibilitychange"));
+              drawMs = performance.now() - start;
+            }
+            steps.push({ name, before, whileHidden: hiddenFor ? whileHidden : 0, calls: calls.slice(),
+                         equal: onCanvas(), drawMs, changeMs,
                          waitingAreas: AromaticsPage.status.waitingAreas });
           };
           AromaticsPage.picture(() => memory, POINTER);
@@ -178,19 +191,22 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
           await step("changed back", [[100, 100, 50, 50, 0xff000000]]);
           // Only the pixels that differ are drawn, from a larger area.
           await step("inside", [[0, 200, 640, 16], [300, 205, 4, 3, 0xff00ff00]]);
-          // A long time with no animation frames (a hidden tab): text-row areas all over the
-          // screen, some of them changed back, are drawn at the next frame exactly and in a few
-          // rectangles, with no more kept waiting than a frame's worth.
+          // Hidden, nothing is drawn when the program waits; shown again, the change is drawn.
+          await step("hidden", [[0, 300, 64, 16, 0xff00ff00]], { hiddenFor: 3 });
+          // A long time hidden: text-row areas all over the screen, some of them changed back,
+          // are drawn when the page is shown again, exactly and in a few rectangles, with no
+          // more kept waiting than one wait's worth.
           const backlog = [];
           for (let i = 0; i < 1200; ++i) {
             backlog.push([(i * 37) % 600, (i * 16) % 400, 40, 16, [0xffffff00, 0xff00ff00, 0xff000000][i % 3]]);
           }
-          await step("backlog", backlog);
+          await step("backlog", backlog, { hiddenFor: 1 });
           return steps;
         });
         const byName = Object.fromEntries(steps.map((s) => [s.name, s]));
         for (const s of steps) {
-          assert.equal(s.before, 0, `${s.name}: drawn before the animation frame`);
+          assert.equal(s.before, 0, `${s.name}: drawn before the program waited`);
+          assert.equal(s.whileHidden, 0, `${s.name}: drawn while the page was hidden`);
           assert.ok(s.equal, `${s.name}: the canvas differs from the picture`);
         }
         assert.deepEqual(byName.rows.calls, [[0, 0, 640, 48]]);
@@ -200,45 +216,45 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         assert.deepEqual(byName.unchanged.calls, []);
         assert.deepEqual(byName["changed back"].calls, []);
         assert.deepEqual(byName.inside.calls, [[300, 205, 4, 3]]);
+        assert.deepEqual(byName.hidden.calls, [[0, 300, 64, 16]]);
         const backlog = byName.backlog;
-        console.log(`1,200 areas with no frame: ${backlog.changeMs.toFixed(1)} ms to note them, ` +
-                    `${backlog.frameMs.toFixed(1)} ms for the frame that draws them`);
+        console.log(`1,200 areas while hidden: ${backlog.changeMs.toFixed(1)} ms to note them, ` +
+                    `${backlog.drawMs.toFixed(1)} ms to draw them when shown`);
         assert.ok(backlog.calls.length >= 1 && backlog.calls.length <= 4, JSON.stringify(backlog.calls));
-        assert.ok(backlog.waitingAreas <= 64, `${backlog.waitingAreas} areas kept waiting for a frame`);
+        assert.ok(backlog.waitingAreas <= 64, `${backlog.waitingAreas} areas kept waiting to be drawn`);
         assert.deepEqual(errors, []);
         await context.close();
       }),
 
-    t.test("the opening with no animation frames (a hidden tab), then one frame: the title, drawn at once",
+    t.test("the opening in a hidden tab, then shown: nothing drawn while hidden, then the title at once",
       async () => {
         const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 1 });
         const page = await context.newPage();
         const errors = [];
         page.on("pageerror", (error) => errors.push(error.message));
-        // The page's animation frames are held until the test lets them run.
+        // The page looks hidden, as a tab in the background does, until the test shows it.
         await page.addInitScript(() => {
-          const held = [];
-          const ask = window.requestAnimationFrame.bind(window);
-          window.requestAnimationFrame = (callback) => { held.push(callback); return held.length; };
-          window.releaseFrames = () => new Promise((resolve) => {
-            window.requestAnimationFrame = ask;
-            let start = 0;
-            ask(() => { start = performance.now(); });
-            for (const callback of held.splice(0)) ask(callback);
-            ask(() => resolve({ drawMs: performance.now() - start, draws: AromaticsPage.status.draws }));
-          });
+          let hidden = true;
+          Object.defineProperty(document, "visibilityState", { get: () => (hidden ? "hidden" : "visible") });
+          Object.defineProperty(document, "hidden", { get: () => hidden });
+          window.showPage = () => {
+            const start = performance.now();
+            hidden = false;
+            document.dispatchEvent(new Event("visibilitychange"));
+            return { drawMs: performance.now() - start, draws: AromaticsPage.status.draws };
+          };
         });
         await page.goto(fileUrl);
         await web.WaitForKeyWait(page);
         const before = await web.Status(page);
-        assert.equal(before.draws, 0, "drawn while the frames were held");
+        assert.equal(before.draws, 0, "drawn while the page was hidden");
         assert.ok(before.presents > 100, `${before.presents} presents`);
-        assert.ok(before.waitingAreas <= 64, `${before.waitingAreas} areas kept waiting for a frame`);
-        const released = await page.evaluate(() => window.releaseFrames());
-        console.log(`the opening's ${before.presents} presents with no frame: ` +
-                    `${released.drawMs.toFixed(1)} ms for the frame that draws them`);
-        assert.ok(released.draws >= 1 && released.draws <= 4, `${released.draws} draws`);
-        const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "held-frames-title");
+        assert.ok(before.waitingAreas <= 64, `${before.waitingAreas} areas kept waiting to be drawn`);
+        const shown = await page.evaluate(() => window.showPage());
+        console.log(`the opening's ${before.presents} presents while hidden: ` +
+                    `${shown.drawMs.toFixed(1)} ms to draw them when shown`);
+        assert.ok(shown.draws >= 1 && shown.draws <= 4, `${shown.draws} draws`);
+        const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "hidden-then-shown-title");
         assert.ok(png.equal, png.detail);
         assert.deepEqual(errors, []);
         await context.close();
