@@ -10,8 +10,11 @@ namespace aromatics {
 
 namespace {
 
-// A key poll that finds nothing waits at most this long before it looks again.
-constexpr int64_t kKeyWaitLimitMicros = 1'000'000;
+// A key poll that finds nothing sleeps until input comes, blinking text changes phase or a
+// changed screen falls due, and at most this long. The program's key loops do nothing between
+// two polls, so a longer sleep changes nothing they show; each wake for nothing costs a host
+// that sleeps cheaply (a browser tab, a laptop on battery) more than the wait itself.
+constexpr int64_t kKeyWaitLimitMicros = 60'000'000;
 
 }  // namespace
 

@@ -148,7 +148,7 @@ TEST(MachineWake, KeyWaitsAndPausesWakeForBlinkingAndForAChangedScreen) {
     void (*setup)(Machine&, testing::FakeHost&);
     int64_t key_wake, pause_wake;  // the first wait's deadline of PollKey and of Pause(10000)
   } cases[] = {
-      {"nothing to show", [](Machine&, testing::FakeHost&) {}, 1'000'000, 1'500'000},
+      {"nothing to show", [](Machine&, testing::FakeHost&) {}, 60'000'000, 1'500'000},
       {"a change right after a present",
        [](Machine& m, testing::FakeHost&) {
          m.Pause(1);  // presents at 0, returns at 150 µs
