@@ -41,7 +41,7 @@ EM_JS(void, aromatics_page_picture, (uint8_t* rgba), {
   AromaticsPage.picture(() => HEAPU8, rgba);
 });
 
-// An area of the picture has changed; the page draws it on its next animation frame.
+// An area of the picture has changed; the page draws it when the program next waits.
 EM_JS(void, aromatics_page_changed, (int x, int y, int width, int height), {
   AromaticsPage.changed(x, y, width, height);
 });

@@ -24,7 +24,7 @@ class WebHost : public Host {
   WallClock WallClockNow() override;
   int64_t NextWallClockSecondMicros() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
-  // Converts only the changed rectangles; the page draws them on its next animation frame.
+  // Converts only the changed rectangles; the page draws them when the program next waits.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
   // Leaving the page asks first while a course is under way.
   void CourseInProgress(bool in_progress) override;
