@@ -1,8 +1,10 @@
 // What the browser edition costs the machine at each moment of a run: the CPU of the page's own
 // renderer process and, apart and summed with it, of the GPU and browser processes of the same
 // chromium, against the same page with its program left out and a static picture on the canvas,
-// measured in the same run. Several pages (say a build before and after a change) are measured
-// in turns, so that they share the machine's load.
+// measured in the same run, and against that page drawing one small change at each of the
+// title's blink changes through its own drawing (the least those updates can cost). Several
+// pages (say a build before and after a change) are measured in turns, so that they share the
+// machine's load; the static page and its drawing are those of the first.
 // Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-idle-cpu.js
 //        [--rounds N] [PAGE.html ...]          (default: build/web/index.html, 2 rounds)
 // The moments: the opening from the page's start (0-15 s), the title's blinking prompt, the
@@ -173,6 +175,34 @@ async function MeasureStatic(browser, file) {
   return result;
 }
 
+// The least the browser spends on the title's updates: the same page without its program,
+// drawing through the page's own drawing one text-row-sized change at each of the title's blink
+// changes (every 850 ms), as the program's waits would.
+async function MeasureFloor(browser, file) {
+  const { context, page } = await FreshPage(browser);
+  await page.goto(`file://${file}`);
+  await page.evaluate(() => {
+    const W = 640, H = 400;
+    const memory = new Uint8Array(W * H * 4);
+    const words = new Uint32Array(memory.buffer);
+    words.fill(0xff000000);
+    AromaticsPage.picture(() => memory, 0);
+    let on = false;
+    setInterval(() => {
+      on = !on;
+      for (let y = 372; y < 388; ++y) words.fill(on ? 0xff00ff00 : 0xff000000, y * W + 270, y * W + 370);
+      AromaticsPage.changed(270, 372, 100, 16);
+      AromaticsPage.sleep(0, false, 0);
+    }, 850);
+  });
+  await sleep(3000);
+  const renderer = await RendererOf(page);
+  await sleep(500);
+  const [a, b] = await Over(6800);
+  await context.close();
+  return Shares(a, b, renderer);
+}
+
 function Row(label, s, reference) {
   const f = (x) => x.toFixed(3).padStart(7);
   return `  ${label.padEnd(10)} renderer ${f(s.renderer)}  GPU ${f(s.gpu)}  browser ${f(s.browser)}` +
@@ -197,6 +227,8 @@ function Row(label, s, reference) {
     console.log(`round ${round}, the static page (load ${loadText()})`);
     console.log(Row("loading", reference.opening));
     console.log(Row("settled", reference.settled));
+    const floor = await MeasureFloor(browser, staticFile);
+    console.log(Row("a blink", floor, reference.settled) + " (the page's drawing alone, at the title's rate)");
     for (const file of pages) {
       const r = await MeasureProgram(browser, file);
       console.log(`round ${round}, ${file} (load ${loadText()})`);
@@ -204,6 +236,7 @@ function Row(label, s, reference) {
       for (const moment of ["title", "exercise", "hint"]) {
         console.log(Row(moment, r[moment], reference.settled));
       }
+      console.log(`  the title is ${(r.title.sum / floor.sum).toFixed(2)}× the page's drawing alone at its rate`);
     }
   }
   await browser.close();
