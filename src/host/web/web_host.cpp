@@ -3,9 +3,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
@@ -77,7 +77,8 @@ constexpr std::array<uint32_t, 8> kRgba = [] {
 
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
-      rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4) {
+      // The canvas starts opaque black, and so does the picture.
+      rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight, kRgba[0]) {
   std::string codes;
   for (const PcKey& key : PcKeys()) {
     if (key.code.empty() || key.role == PcKeyRole::kFullScreen) continue;
@@ -85,7 +86,7 @@ WebHost::WebHost()
     codes += key.code;
   }
   aromatics_page_take_keys(codes.c_str());
-  aromatics_page_picture(rgba_.data());
+  aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
 }
 
 WebHost::~WebHost() {
@@ -139,16 +140,31 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
   for (const Rect& area : changed) PresentArea(frame, area);
 }
 
+// Converts an area and tells the page only the part of it whose pixels changed, if any: the
+// machine's areas are whole text rows or eight-pixel columns (the first present the whole
+// screen, mostly black), and the page compares every pixel it is told of with its canvas.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
+  int left = area.width, right = -1, top = -1, bottom = -1;
   for (int row = area.y; row < area.y + area.height; ++row) {
     const size_t first = static_cast<size_t>(row) * kScreenWidth + area.x;
-    uint8_t* out = rgba_.data() + first * 4;
+    uint32_t* out = rgba_.data() + first;
+    const uint8_t* in = frame.pixels.data() + first;
+    int row_left = area.width, row_right = -1;
     for (int i = 0; i < area.width; ++i) {
-      const uint32_t px = kRgba[frame.pixels[first + i] & 7];
-      std::memcpy(out + i * 4, &px, 4);
+      const uint32_t px = kRgba[in[i] & 7];
+      if (px == out[i]) continue;
+      out[i] = px;
+      row_left = std::min(row_left, i);
+      row_right = i;
     }
+    if (row_right < 0) continue;
+    if (top < 0) top = row;
+    bottom = row;
+    left = std::min(left, row_left);
+    right = std::max(right, row_right);
   }
-  aromatics_page_changed(area.x, area.y, area.width, area.height);
+  if (top < 0) return;
+  aromatics_page_changed(area.x + left, top, right - left + 1, bottom - top + 1);
 }
 
 void WebHost::CourseInProgress(bool in_progress) {

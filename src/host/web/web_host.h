@@ -38,8 +38,9 @@ class WebHost : public Host {
 
   KeyInput input_;
   double start_ms_;
-  // The screen's picture, four bytes (R, G, B, A) per pixel, which the page reads in place.
-  std::vector<uint8_t> rgba_;
+  // The screen's picture, one word per pixel whose bytes in memory are R, G, B and A, as the
+  // page reads it in place.
+  std::vector<uint32_t> rgba_;
 };
 
 }  // namespace aromatics
