@@ -73,18 +73,31 @@ constexpr std::array<uint32_t, 8> kRgba = [] {
   return rgba;
 }();
 
+// Whether the page keeps the browser from acting on a key: every key the program reads.
+bool TakenFromBrowser(const PcKey& key) {
+  return !key.code.empty() && key.role != PcKeyRole::kFullScreen;
+}
+
 }  // namespace
 
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
       // The canvas starts opaque black, and so does the picture.
       rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight, kRgba[0]) {
-  std::string codes;
-  for (const PcKey& key : PcKeys()) {
-    if (key.code.empty() || key.role == PcKeyRole::kFullScreen) continue;
-    if (!codes.empty()) codes += ' ';
-    codes += key.code;
+  // The list is written into a string of its whole length: grown code by code it would take a
+  // hundred appends, each a call out to the page's script and back (the way exceptions are
+  // handled here), some milliseconds before the first picture.
+  const std::span<const PcKey> keys = PcKeys();
+  size_t length = 0;
+  for (const PcKey& key : keys) {
+    if (TakenFromBrowser(key)) length += key.code.size() + 1;
   }
+  std::string codes(length, ' ');
+  char* at = codes.data();
+  for (const PcKey& key : keys) {
+    if (TakenFromBrowser(key)) at = std::copy(key.code.begin(), key.code.end(), at) + 1;
+  }
+  if (!codes.empty()) codes.pop_back();  // the blank after the last code
   aromatics_page_take_keys(codes.c_str());
   aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
 }
