@@ -182,11 +182,11 @@ async function MeasureFloor(browser, file) {
   const { context, page } = await FreshPage(browser);
   await page.goto(`file://${file}`);
   await page.evaluate(() => {
-    const W = 640, H = 400;
-    const memory = new Uint8Array(W * H * 4);
-    const words = new Uint32Array(memory.buffer);
+    const W = 640, H = 400, POINTER = 64;  // (a null pointer would say the picture goes away)
+    const memory = new Uint8Array(POINTER + W * H * 4);
+    const words = new Uint32Array(memory.buffer, POINTER, W * H);
     words.fill(0xff000000);
-    AromaticsPage.picture(() => memory, 0);
+    AromaticsPage.picture(() => memory, POINTER);
     let on = false;
     setInterval(() => {
       on = !on;
@@ -195,6 +195,7 @@ async function MeasureFloor(browser, file) {
       AromaticsPage.sleep(0, false, 0);
     }, 850);
   });
+  await page.waitForFunction(() => AromaticsPage.status.draws > 0);
   await sleep(3000);
   const renderer = await RendererOf(page);
   await sleep(500);
