@@ -1,5 +1,6 @@
 // Image planes: capturing a rectangle of the active page into a buffer and pasting it back.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,21 +44,25 @@ bool Machine::CaptureImage(float x1, float y1, float x2, float y2, ImageBuffer& 
   buffer[0] = static_cast<int16_t>(w);
   buffer[1] = static_cast<int16_t>(h);
   const size_t row_bytes = static_cast<size_t>((w + 7) / 8);
+  const size_t plane_bytes = row_bytes * static_cast<size_t>(h);
   const GraphicsPage& page = pages_[active_page_];
-  for (int plane = 0; plane < 3; ++plane) {
-    for (int y = 0; y < h; ++y) {
-      for (size_t b = 0; b < row_bytes; ++b) {
-        uint8_t bits = 0;
-        for (int k = 0; k < 8; ++k) {
-          const int x = static_cast<int>(b) * 8 + k;
-          if (x >= w) break;
-          const int px = left + x, py = top + y;
-          if (!OnScreen(px, py)) continue;
-          if ((page[static_cast<size_t>(py) * kScreenWidth + px] >> plane) & 1) {
-            bits |= static_cast<uint8_t>(0x80 >> k);
-          }
+  // One pass over the area: each pixel read once gives its bit in all three planes.
+  for (int y = 0; y < h; ++y) {
+    for (size_t b = 0; b < row_bytes; ++b) {
+      std::array<uint8_t, 3> bits{};
+      for (int k = 0; k < 8; ++k) {
+        const int x = static_cast<int>(b) * 8 + k;
+        if (x >= w) break;
+        const int px = left + x, py = top + y;
+        if (!OnScreen(px, py)) continue;
+        const uint8_t colour = page[static_cast<size_t>(py) * kScreenWidth + px];
+        for (int plane = 0; plane < 3; ++plane) {
+          if ((colour >> plane) & 1) bits[plane] |= static_cast<uint8_t>(0x80 >> k);
         }
-        SetBufferByte(buffer, (static_cast<size_t>(plane) * h + y) * row_bytes + b, bits);
+      }
+      const size_t at = static_cast<size_t>(y) * row_bytes + b;
+      for (int plane = 0; plane < 3; ++plane) {
+        SetBufferByte(buffer, static_cast<size_t>(plane) * plane_bytes + at, bits[plane]);
       }
     }
   }
