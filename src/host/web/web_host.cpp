@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
@@ -82,8 +83,9 @@ bool TakenFromBrowser(const PcKey& key) {
 
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
-      // The canvas starts opaque black, and so does the picture.
-      rgba_(static_cast<size_t>(kScreenWidth) * kScreenHeight, kRgba[0]) {
+      // The canvas starts opaque black, and so does the picture: all colour 0.
+      colours_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0),
+      rgba_(colours_.size(), kRgba[0]) {
   // The list is written into a string of its whole length: grown code by code it would take a
   // hundred appends, each a call out to the page's script and back (the way exceptions are
   // handled here), some milliseconds before the first picture.
@@ -156,19 +158,28 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
 // Converts an area and tells the page only the part of it whose pixels changed, if any: the
 // machine's areas are whole text rows or eight-pixel columns (the first present the whole
 // screen, mostly black), and the page compares every pixel it is told of with its canvas.
+// Eight pixels whose colour numbers are those of the last present are passed over at once.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   int left = area.width, right = -1, top = -1, bottom = -1;
   for (int row = area.y; row < area.y + area.height; ++row) {
     const size_t first = static_cast<size_t>(row) * kScreenWidth + area.x;
-    uint32_t* out = rgba_.data() + first;
     const uint8_t* in = frame.pixels.data() + first;
+    uint8_t* last = colours_.data() + first;
+    uint32_t* out = rgba_.data() + first;
     int row_left = area.width, row_right = -1;
-    for (int i = 0; i < area.width; ++i) {
+    for (int i = 0; i < area.width;) {
+      if (i + 8 <= area.width && std::memcmp(in + i, last + i, 8) == 0) {
+        i += 8;
+        continue;
+      }
+      last[i] = in[i];
       const uint32_t px = kRgba[in[i] & 7];
-      if (px == out[i]) continue;
-      out[i] = px;
-      row_left = std::min(row_left, i);
-      row_right = i;
+      if (px != out[i]) {
+        out[i] = px;
+        row_left = std::min(row_left, i);
+        row_right = i;
+      }
+      ++i;
     }
     if (row_right < 0) continue;
     if (top < 0) top = row;
