@@ -1,7 +1,8 @@
 // The browser edition in Debian's chromium: the page from disk and over http, the opening and the
 // title against the headless replay's shots, one problem through real key events, the quit
-// question both ways, the ended state and a fresh start, a fast tap, resizing, and how the page
-// draws the program's picture.
+// question both ways, the ended state and a fresh start, a fast tap, resizing, how the page
+// draws the program's picture, and the start where the browser compiles only small programs at
+// once.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -256,6 +257,31 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         assert.ok(shown.draws >= 1 && shown.draws <= 4, `${shown.draws} draws`);
         const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "hidden-then-shown-title");
         assert.ok(png.equal, png.detail);
+        assert.deepEqual(errors, []);
+        await context.close();
+      }),
+
+    t.test("a browser that compiles only small programs on the page's thread: the program starts all the same",
+      async () => {
+        const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+        const page = await context.newPage();
+        const errors = [];
+        page.on("pageerror", (error) => errors.push(error.message));
+        // As older Chromes do: a compile of more than 4 KB on the page's thread is refused.
+        await page.addInitScript(() => {
+          const Compile = WebAssembly.Module;
+          window.refusedCompiles = 0;
+          WebAssembly.Module = function (bytes) {
+            if (bytes.length <= 4096) return new Compile(bytes);
+            window.refusedCompiles++;
+            throw new RangeError("WebAssembly.Compile is disallowed on the main thread, " +
+                                 "if the buffer size is larger than 4KB");
+          };
+        });
+        await page.goto(fileUrl);
+        await page.waitForFunction(() => AromaticsPage.status.draws > 0 || AromaticsPage.status.ended);
+        assert.equal(await page.evaluate(() => window.refusedCompiles), 1);
+        assert.equal((await web.Status(page)).error, "");
         assert.deepEqual(errors, []);
         await context.close();
       }),

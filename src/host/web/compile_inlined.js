@@ -8,8 +8,18 @@ Module["instantiateWasm"] = (imports, receive) => {
     const bytes = typeof Uint8Array.fromBase64 === "function"
       ? Uint8Array.fromBase64(wasmBinaryFile.slice(dataURIPrefix.length))
       : tryParseAsDataURI(wasmBinaryFile);
-    const module = new WebAssembly.Module(bytes);
-    const instance = new WebAssembly.Instance(module, imports);
+    let instance, module;
+    try {
+      module = new WebAssembly.Module(bytes);
+      instance = new WebAssembly.Instance(module, imports);
+    } catch (reason) {
+      // Older browsers compile only small programs on the page's thread and say so with a
+      // RangeError: there the program is compiled in the background and starts after that.
+      if (!(reason instanceof RangeError)) throw reason;
+      WebAssembly.instantiate(bytes, imports)
+        .then((result) => receive(result.instance, result.module), (failure) => abort(failure));
+      return {};
+    }
     receive(instance, module);
     return instance.exports;
   } catch (reason) {
