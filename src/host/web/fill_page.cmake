@@ -1,5 +1,6 @@
-# Puts the key legend and the pad, written from the PC key table by a native build's
-# aromatics-keylegend, into the page: cmake -DPAGE=… -DKEYS=… -DOUTPUT=… -P fill_page.cmake
+# Puts the page's style sheet and scripts, and the key legend and pad written from the PC key
+# table by a native build's aromatics-keylegend, into the page:
+#   cmake -DPAGE=… -DSTYLE=… -DPAGE_SCRIPT=… -DAPP_SCRIPT=… -DKEYS=… -DOUTPUT=… -P fill_page.cmake
 file(READ "${PAGE}" page)
 file(READ "${KEYS}" keys)
 string(FIND "${keys}" "<!-- KEY PAD -->" pad_at)
@@ -8,14 +9,22 @@ if(pad_at LESS 0)
 endif()
 string(SUBSTRING "${keys}" 0 ${pad_at} legend)
 string(SUBSTRING "${keys}" ${pad_at} -1 pad)
-foreach(mark IN ITEMS "<!-- KEY LEGEND -->" "<!-- KEY PAD -->")
+string(REPLACE "<!-- KEY LEGEND -->\n" "" legend "${legend}")
+string(REPLACE "<!-- KEY PAD -->\n" "" pad "${pad}")
+file(READ "${STYLE}" style)
+file(READ "${PAGE_SCRIPT}" page_script)
+file(READ "${APP_SCRIPT}" app_script)
+# Each mark stands on a line of its own and is there once; the text put there ends its line.
+foreach(part IN ITEMS "KEY LEGEND:legend" "KEY PAD:pad" "STYLE:style" "PAGE SCRIPT:page_script"
+                      "APP SCRIPT:app_script")
+  string(REPLACE ":" ";" fields "${part}")
+  list(GET fields 0 name)
+  list(GET fields 1 variable)
+  set(mark "<!-- ${name} -->\n")
   string(FIND "${page}" "${mark}" at)
   if(at LESS 0)
     message(FATAL_ERROR "${PAGE} has no ${mark} mark")
   endif()
+  string(REPLACE "${mark}" "${${variable}}" page "${page}")
 endforeach()
-string(REPLACE "<!-- KEY LEGEND -->\n" "" legend "${legend}")
-string(REPLACE "<!-- KEY PAD -->\n" "" pad "${pad}")
-string(REPLACE "<!-- KEY LEGEND -->" "${legend}" page "${page}")
-string(REPLACE "<!-- KEY PAD -->" "${pad}" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

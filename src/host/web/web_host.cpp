@@ -11,8 +11,8 @@
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
 
-// The page's side (src/host/web/page.html keeps `AromaticsPage`): a queue of key events, a sleep
-// that a key cuts short, the canvas, and the ended state.
+// The page's side (src/host/web/page_script.js keeps `AromaticsPage`): a queue of key events, a
+// sleep that a key cuts short, the canvas, and the ended state.
 
 // clang-format off
 // Tells the page which KeyboardEvent.code names the program takes, so that it keeps them from the
@@ -61,7 +61,7 @@ EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
 namespace aromatics {
 namespace {
 
-// The kinds of page event (page.html keeps the same numbers).
+// The kinds of page event (page_script.js keeps the same numbers).
 enum PageEvent : int { kNoEvent = 0, kKeyDown = 1, kKeyRepeat = 2, kKeyUp = 3, kFocusLost = 4 };
 
 constexpr std::array<uint32_t, 8> kRgba = [] {
