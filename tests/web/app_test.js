@@ -125,9 +125,11 @@ function IsNext(page) {
   return page.evaluate((m) => document.documentElement.outerHTML.includes(`<!-- ${m} -->`), NEXT_MARK);
 }
 
-// Until the page shows the next version, across the loads on the way; false if it did not in time.
+// Until the page shows the next version, across the loads on the way; false if it did not in
+// 30 s (as long as the other waits here allow: two loads and a worker's hand-over on a busy machine).
 async function WaitForNext(page) {
-  for (let i = 0; i < 300; ++i) {
+  const deadline = Date.now() + 30000;
+  while (Date.now() < deadline) {
     try {
       if (await IsNext(page)) return true;
     } catch {}  // a load under way
