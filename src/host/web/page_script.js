@@ -321,6 +321,12 @@ const AromaticsPage = (() => {
     }
   }
 
+  // Notes pixels from..to of the picture as shown: a small function of its own, which the script
+  // engine compiles soon, since the first picture alone passes through it for many rows.
+  function keepShown(words, from, to) {
+    for (let i = from; i < to; ++i) shown[i] = words[i];
+  }
+
   function draw() {
     const areas = changed;
     changed = [];
@@ -334,9 +340,7 @@ const AromaticsPage = (() => {
     for (const r of merged(areas)) {
       context.putImageData(image, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
       sharpen(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      for (let y = r.y0; y < r.y1; ++y) {
-        for (let i = y * SCREEN_WIDTH + r.x0, end = y * SCREEN_WIDTH + r.x1; i < end; ++i) shown[i] = words[i];
-      }
+      for (let y = r.y0; y < r.y1; ++y) keepShown(words, y * SCREEN_WIDTH + r.x0, y * SCREEN_WIDTH + r.x1);
       status.draws++;
       status.presentAt = performance.now();
     }
