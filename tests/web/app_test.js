@@ -140,7 +140,9 @@ async function WaitForNext(page) {
 
 let replayShots = null;
 
-test("the browser edition as an app", { timeout: 240000, concurrency: true }, async (t) => {
+// Three cases at a time: with all of them loading pages at once, the machine is so busy that a
+// worker's hand-over in one tab was seen to stall past the test's waits.
+test("the browser edition as an app", { timeout: 300000, concurrency: 3 }, async (t) => {
   replayShots = web.ReplayShots(settings);
   const browser = await web.LaunchChromium(settings);
   t.after(async () => {
@@ -321,7 +323,10 @@ test("the browser edition as an app", { timeout: 240000, concurrency: true }, as
       let tabLoads = 0;
       tab.page.on("framenavigated", (frame) => { if (frame === tab.page.mainFrame()) ++tabLoads; });
       await tab.page.reload();
-      assert.equal(await WaitForNext(tab.page), true, "the tab shows the new version");
+      if (!(await WaitForNext(tab.page))) {
+        assert.fail(`the tab shows the new version (after ${tabLoads} loads: ` +
+                    `${JSON.stringify(await WorkerState(tab.page))})`);
+      }
       await tab.page.waitForFunction(() => AromaticsPage.status.presents > 0);
       const state = await WorkerState(tab.page);
       assert.equal(state.controlled, true);
