@@ -320,8 +320,14 @@ test("the browser edition as an app", { timeout: 300000, concurrency: 3 }, async
       assert.equal(await WaitForWaitingWorker(tab.page), true, "the new version installs");
       // The next reload: the new version takes over before any course begins, and the page
       // loads again as that version, once, from its cache alone.
+      // On the way it asks for nothing but the page: a request that reaches the old worker while
+      // the browser stops it for the new one starts it again and holds the new one back.
       let tabLoads = 0;
       tab.page.on("framenavigated", (frame) => { if (frame === tab.page.mainFrame()) ++tabLoads; });
+      const requests = [];
+      tab.page.on("request", (request) => {
+        if (!request.url().startsWith("data:")) requests.push(request.url());
+      });
       await tab.page.reload();
       if (!(await WaitForNext(tab.page))) {
         assert.fail(`the tab shows the new version (after ${tabLoads} loads: ` +
@@ -335,6 +341,7 @@ test("the browser edition as an app", { timeout: 300000, concurrency: 3 }, async
       assert.notEqual(state.caches[0], old.caches[0], "the cache of the new version");
       await tab.page.waitForTimeout(500);
       assert.equal(tabLoads, 2, "the reload and the page's own load as the new version");
+      assert.deepEqual(requests, [server.url, server.url]);
 
       // The course in the other tab was not interrupted: the same page, still under way.
       await course.page.waitForTimeout(500);

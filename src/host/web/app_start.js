@@ -1,15 +1,11 @@
-// Served over http(s), the page shows its folder's icon and keeps the folder for use offline
-// through a service worker; from disk, where the page may be alone, it does neither. A worker
-// that cannot be registered or installed changes nothing: the page runs from the network.
+// Served over http(s), the page keeps its folder for use offline through a service worker; from
+// disk, where the page may be alone, it does not. A worker that cannot be registered or
+// installed changes nothing: the page runs from the network.
 // A new version found by an earlier visit waits until this one starts: then, before a course is
 // under way, it takes over and the page loads again as that version. A page whose course is under
 // way is never loaded again for it (it has the whole program and fetches nothing more).
 "use strict";
 if (/^https?:$/.test(location.protocol)) {
-  const icon = document.createElement("link");
-  icon.rel = "icon";
-  icon.href = "icon-192.png";
-  document.head.append(icon);
   if ("serviceWorker" in navigator) {
     const workers = navigator.serviceWorker;
     const courseUnderWay = () => AromaticsPage.status.courseInProgress;
