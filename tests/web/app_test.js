@@ -140,9 +140,7 @@ async function WaitForNext(page) {
 
 let replayShots = null;
 
-// Three cases at a time: with all of them loading pages at once, the machine is so busy that a
-// worker's hand-over in one tab was seen to stall past the test's waits.
-test("the browser edition as an app", { timeout: 300000, concurrency: 3 }, async (t) => {
+test("the browser edition as an app", { timeout: 300000, concurrency: true }, async (t) => {
   replayShots = web.ReplayShots(settings);
   const browser = await web.LaunchChromium(settings);
   t.after(async () => {
