@@ -145,6 +145,9 @@ class ServeWebTest(unittest.TestCase):
             self.assertEqual(gzip.decompress(body).decode(), text)
             tags.append(response.getheader("ETag"))
         self.assertNotEqual(tags[0], tags[1])
+        # The server keeps the compressed copy of the file as it is now, not one a version.
+        kept = [name for name in self.server.compressed if name.endswith("changing.js")]
+        self.assertEqual(len(kept), 1)
 
 
 if __name__ == "__main__":

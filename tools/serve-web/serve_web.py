@@ -60,8 +60,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     protocol_version = "HTTP/1.1"
     quiet = False
-    _compressed = {}
-    _lock = threading.Lock()
 
     def log_message(self, format, *args):
         if not self.quiet:
@@ -75,13 +73,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return None
 
     def _gzipped(self, path, stat, data):
-        key = (path, stat.st_mtime_ns, stat.st_size)
-        with self._lock:
-            body = self._compressed.get(key)
-        if body is None:
-            body = gzip.compress(data, compresslevel=9, mtime=0)
-            with self._lock:
-                self._compressed[key] = body
+        # One compressed copy a file, of the file as it is now: a rebuilt file replaces its copy.
+        stamp = (stat.st_mtime_ns, stat.st_size)
+        with self.server.lock:
+            kept = self.server.compressed.get(path)
+        if kept is not None and kept[0] == stamp:
+            return kept[1]
+        body = gzip.compress(data, compresslevel=9, mtime=0)
+        with self.server.lock:
+            self.server.compressed[path] = (stamp, body)
         return body
 
     def send_head(self):
@@ -135,7 +135,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server(http.server.ThreadingHTTPServer):
-    """A browser that closes a connection it no longer needs is no error."""
+    """Keeps the compressed files (`compressed`: path -> (stamp, body)) for its handlers. A browser
+    that closes a connection it no longer needs is no error."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.compressed = {}
+        self.lock = threading.Lock()
 
     def handle_error(self, request, client_address):
         if not isinstance(sys.exc_info()[1], ConnectionError):
@@ -144,7 +150,7 @@ class Server(http.server.ThreadingHTTPServer):
 
 def make_server(directory, port=0, quiet=False):
     """A server of `directory` on 127.0.0.1:`port` (0: a free port), not yet serving."""
-    handler = type("FolderHandler", (Handler,), {"quiet": quiet, "_compressed": {}})
+    handler = type("FolderHandler", (Handler,), {"quiet": quiet})
 
     def factory(*args, **kwargs):
         return handler(*args, directory=directory, **kwargs)
