@@ -292,11 +292,19 @@ async function PlayKeyScript(page, script, replayShots, dir, prefix,
 
 // Touches on the page as a touch screen sends them: `Touch(page)` gives down(id, x, y), up(id),
 // cancel() and tap(x, y), each with every finger still down reported in the event.
+// Each returns once the page has handled the touch: the browser answers at once for a touch the
+// page cannot refuse (a cancel, say), before the page has seen it, and the page handles its
+// input before it draws, so two frames later it has.
 async function Touch(page) {
   const session = await page.context().newCDPSession(page);
   const fingers = new Map();
-  const send = (type, points = fingers) => session.send("Input.dispatchTouchEvent", {
-    type, touchPoints: [...points].map(([id, p]) => ({ id, x: p.x, y: p.y })) });
+  const send = async (type, points = fingers) => {
+    await session.send("Input.dispatchTouchEvent", {
+      type, touchPoints: [...points].map(([id, p]) => ({ id, x: p.x, y: p.y })) });
+    await page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(resolve));
+    }));
+  };
   return {
     // A start or a move names every point down (a new one is pressed), an end the points lifted,
     // a cancel none (every point goes).
