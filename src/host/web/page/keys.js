@@ -22,7 +22,7 @@
   }
 
   function onKey(e) {
-    if (status.ended) return;
+    if (status.ended || page.keyForPage(e)) return;
     if (keepFromBrowser(e)) e.preventDefault();
     capsLock = e.getModifierState ? e.getModifierState("CapsLock") : false;
     const kind = e.type === "keyup" ? page.EVENT_KEY_UP
