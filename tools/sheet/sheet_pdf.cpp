@@ -35,8 +35,8 @@ constexpr double kRingLineWidth = 1.0;  // points
 // The formulas beside the ring, in pixels of the program's picture (its cells are 8 × 16).
 constexpr double kFieldFontPixels = 16.0;
 // The explanation's type: size, distance of two lines' baselines, room for an empty row.
-constexpr double kBodySize = 10.5;
-constexpr double kBodyLine = 15.5;
+constexpr double kBodySize = 10.0;
+constexpr double kBodyLine = 15.0;
 constexpr double kEmptyRow = 4.5;
 
 struct Unref {
