@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class WebHost : public Host {
   // Leaving the page asks first while a course is under way.
   void CourseInProgress(bool in_progress) override;
 
+  // Whether the learner's setting asks for less motion (blinking text shown steadily), and
+  // what to do when that setting changes (told during PumpInput).
+  static bool LessMotion();
+  void OnMotionSetting(std::function<void(bool less_motion)> changed);
+
   // The page shows that the program has ended (with the reason, for a program error) and offers
   // to start again; returns once the learner has asked for that.
   static void ShowEndedAndAwaitStart(const std::string& error);
@@ -37,6 +43,7 @@ class WebHost : public Host {
   void PresentArea(const Frame& frame, const Rect& area);
 
   KeyInput input_;
+  std::function<void(bool)> on_motion_setting_;
   double start_ms_;
   // The colour numbers of the last present, to find what the next one changes.
   std::vector<uint8_t> colours_;
