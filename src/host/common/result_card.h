@@ -42,6 +42,7 @@ class ResultCard {
   int full_score() const { return 5 * course_size_; }
   int course_size() const { return course_size_; }
   const std::vector<ProblemResult>& problems() const { return problems_; }
+  bool operator==(const ResultCard&) const = default;
 
  private:
   std::vector<ProblemResult> problems_;
