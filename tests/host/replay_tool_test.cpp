@@ -174,6 +174,22 @@ TEST(ReplayTool, EndsSoonWithOneLine) {
   }
 }
 
+// --help and --version whose text cannot be written fail as the desktop program's do: exit 1 and
+// one line on stderr.
+TEST(ReplayTool, HelpOrVersionThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists(kTool)) GTEST_SKIP() << kTool << " not built";
+  TempDir dir;
+  for (const char* args : {"--help", "--version"}) {
+    SCOPED_TRACE(args);
+    const std::string err = dir / "err.txt";
+    const int status = std::system((kTool + " " + args + " >/dev/full 2>" + err).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(err),
+              "aromatics-replay: cannot write to the standard output: No space left on device\n");
+  }
+}
+
 // Runs stopped at random moments leave only whole shots, and a name shot again is either kept
 // as it was or replaced by a whole new file. A stopped run exits with 128 + the signal.
 TEST(ReplayTool, AStoppedRunLeavesOnlyWholeShots) {

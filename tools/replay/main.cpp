@@ -24,9 +24,10 @@ constexpr char kHelp[] =
     "      --version  show the version and exit\n"
     "\n"
     "Exit status: 0 when the script ran as expected, 1 when the program did not end as\n"
-    "the script expects, 2 when the script or the command line is wrong or OUTDIR cannot\n"
-    "be written, 70 when the program itself failed with an error, 130 or 143 when stopped by\n"
-    "SIGINT or SIGTERM (after finishing the shot in progress; no partial file is left).\n";
+    "the script expects or this text cannot be written, 2 when the script or the command\n"
+    "line is wrong or OUTDIR cannot be written, 70 when the program itself failed with an\n"
+    "error, 130 or 143 when stopped by SIGINT or SIGTERM (after finishing the shot in\n"
+    "progress; no partial file is left).\n";
 
 constexpr char kProgram[] = "aromatics-replay";
 
@@ -71,12 +72,10 @@ int main(int argc, char** argv) {
     version = version || option.id == kVersionOption;
   }
   if (help) {
-    std::fputs(kHelp, stdout);
-    return aromatics::kExitEnded;
+    return aromatics::WriteStandardOutput(kProgram, kHelp);
   }
   if (version) {
-    std::fputs("aromatics-replay " AROMATICS_VERSION "\n", stdout);
-    return aromatics::kExitEnded;
+    return aromatics::WriteStandardOutput(kProgram, "aromatics-replay " AROMATICS_VERSION "\n");
   }
   if (line.operands.size() != 2) return Usage("expected SCRIPT and OUTDIR");
 

@@ -1,7 +1,5 @@
 // The program's entry point: the command line, then the machine on the desktop host.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "display/machine.h"
@@ -10,20 +8,6 @@
 #include "host/sdl/sdl_host.h"
 #include "shell/program.h"
 
-namespace {
-
-// Writes --help's or --version's text to stdout; the exit code, which tells a failed write (a
-// full disk, a closed pipe) with one line on stderr.
-int WriteOut(const std::string& text) {
-  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-  if (written && !std::ferror(stdout)) return aromatics::kExitEnded;
-  std::fprintf(stderr, "aromatics: cannot write to the standard output: %s\n",
-               std::strerror(errno));
-  return aromatics::kExitFailed;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const aromatics::CommandLine line = aromatics::ParseCommandLine(argc, argv);
   switch (line.action) {
@@ -31,9 +15,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", line.error.c_str());
       return aromatics::kExitUsage;
     case aromatics::CommandLine::Action::kHelp:
-      return WriteOut(aromatics::HelpText());
+      return aromatics::WriteStandardOutput("aromatics", aromatics::HelpText());
     case aromatics::CommandLine::Action::kVersion:
-      return WriteOut(aromatics::VersionText());
+      return aromatics::WriteStandardOutput("aromatics", aromatics::VersionText());
     case aromatics::CommandLine::Action::kRun:
       break;
   }
