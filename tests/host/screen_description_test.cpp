@@ -24,16 +24,16 @@ ScreenMeaning Exercise() {
   m.ring[1] = {1, "ＣＨ3", "メチル基"};
   m.cursor = 1;
   m.legend_heading = {"基番号", "官　能　基", "名　　　称"};
-  m.legend = {{"１", "ＣＨ3", "メチル基"}, {"２", "ＯＨ", "ヒドロキシ基"}};
+  m.legend = {{"　１", "ＣＨ3", "メチル基"}, {"　２", "ＯＨ", "ヒドロキシ基"}};
   m.problem.number = 3;
   m.problem.compound = "トルエン";
   return m;
 }
 
-const std::vector<std::string> kExerciseTop = {"【第３問】 トルエン",
-                                               "得点：１０点",
-                                               "移動（→↓←↑）",
+const std::vector<std::string> kExerciseTop = {"移動（→↓←↑）",
                                                "答（ＨＥＬＰ）",
+                                               "得点：１０点",
+                                               "【第３問】 トルエン",
                                                "位置１（カーソル）：H",
                                                "位置２：ＣＨ3　メチル基",
                                                "位置３：H",
@@ -114,13 +114,13 @@ TEST(ScreenDescription, LinesOfEachScene) {
          m.cursor = 0;
          m.legend_heading.clear();
          m.legend.clear();
-         m.explanation = {"（　①　）の原料", ""};
+         m.explanation = {"    ", "　（　①　）の原料", ""};
          m.explanation_answers = {"①　染料"};
          m.message = "ＨＥＬＰキ－で答が表示されます";
          m.message_kind = MessageKind::kInstruction;
          return m;
        },
-       {"【第３問】 トルエン", "得点：１０点", "移動（→↓←↑）", "答（ＨＥＬＰ）", "位置１：H",
+       {"移動（→↓←↑）", "答（ＨＥＬＰ）", "得点：１０点", "【第３問】 トルエン", "位置１：H",
         "位置２：ＣＨ3　メチル基", "位置３：H", "位置４：H", "位置５：H", "位置６：H",
         "（　①　）の原料", "①　染料", "ＨＥＬＰキ－で答が表示されます"}},
       {"end of the course",

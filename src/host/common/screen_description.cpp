@@ -36,11 +36,14 @@ std::string Trimmed(std::string_view text) {
   return out;
 }
 
+// The lines' texts without their blanks, the blank lines left out.
 std::string Joined(const std::vector<std::string>& lines, std::string_view between) {
   std::string out;
   for (const std::string& line : lines) {
+    const std::string text = Trimmed(line);
+    if (text.empty()) continue;
     if (!out.empty()) out += between;
-    out += line;
+    out += text;
   }
   return out;
 }
@@ -88,28 +91,33 @@ std::vector<std::string> DescribeScreenLines(const ScreenMeaning& meaning) {
     for (const std::string& text : meaning.texts) add(Trimmed(text));
   }
   if (ShowsExercise(meaning.scene)) {
-    add(meaning.heading);
-    add(ScoreLine(meaning));
+    // As the screen reads: the menu bar and the score box, the header, the ring, the panels.
     for (const MenuItem& item : meaning.menu) {
       add(Squeezed(item.action) + "（" + Squeezed(item.key) + "）");
     }
+    add(ScoreLine(meaning));
+    add(meaning.heading);
     for (int p = 1; p <= static_cast<int>(meaning.ring.size()); ++p) {
       add(DescribePosition(meaning, p));
     }
     if (!meaning.legend.empty()) {
-      std::vector<std::string> heading;
-      for (const std::string& h : meaning.legend_heading) heading.push_back(Squeezed(h));
-      add(Joined(heading, kGap));
+      std::string heading;
+      for (const std::string& h : meaning.legend_heading) {
+        if (!heading.empty()) heading += kGap;
+        heading += Squeezed(h);
+      }
+      add(heading);
     }
     for (const LegendEntry& entry : meaning.legend) {
-      add(entry.number + std::string(kGap) + entry.formula + std::string(kGap) + entry.name);
+      add(Trimmed(entry.number) + std::string(kGap) + entry.formula + std::string(kGap) +
+          entry.name);
     }
     if (!meaning.hint_formula.empty()) {
       add(meaning.hint_heading);
       add(meaning.hint_formula);
     }
-    for (const std::string& line : meaning.explanation) add(line);
-    for (const std::string& line : meaning.explanation_answers) add(line);
+    for (const std::string& line : meaning.explanation) add(Trimmed(line));
+    for (const std::string& line : meaning.explanation_answers) add(Trimmed(line));
   }
   if (!Silent(meaning.scene) || meaning.message_kind == MessageKind::kQuitQuestion) {
     add(Trimmed(meaning.message));

@@ -8,9 +8,9 @@
 
 namespace aromatics {
 
-// The lines that say what the screen shows, in reading order: the title's texts, the problem's
-// header, the score, the menu bar, the ring's six positions (the cursor's marked), the legend,
-// the hint, the explanation and its answers, the message line. The texts are the program's; the
+// The lines that say what the screen shows, in reading order: the title's texts; the menu bar,
+// the score, the problem's header, the ring's six positions (the cursor's marked), the legend,
+// the hint, the explanation and its answers; the message line. The texts are the program's; the
 // few labels around them ("位置１") are the description's own. Nothing while the rings of the
 // opening flip, or once the program has ended, unless the quit question shows.
 std::vector<std::string> DescribeScreenLines(const ScreenMeaning& meaning);

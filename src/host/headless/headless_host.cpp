@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/headless/meaning_dump.h"
 #include "host/headless/png_io.h"
 #include "host/headless/text_dump.h"
 
@@ -135,15 +136,20 @@ void HeadlessHost::TakeShot(const std::string& name) {
   shot.at_micros = now_;
   screen.ComposeFrame(shot.frame, now_);
   shot.text = TextDump(screen);
+  // The screen's meaning as the layers have it now, which the machine tells at its next wait.
+  SeeMeaning(screen.Meaning());
+  shot.meaning = MeaningDump(screen.Meaning(), announced_);
+  announced_.clear();
   if (!shot_dir_.empty()) {
-    // Both files are written in full before either is renamed into place: a shot is there
-    // whole, or as it was before (a write that fails leaves neither temporary behind).
+    // The files are written in full before any is renamed into place: a shot is there whole,
+    // or as it was before (a write that fails leaves no temporary behind).
     const std::string base = shot_dir_ + "/" + name;
-    AtomicFile png(base + ".png"), txt(base + ".txt");
+    AtomicFile png(base + ".png"), txt(base + ".txt"), meaning(base + ".meaning.txt");
     std::string error;
     if (!WritePng(shot.frame, png, error) || !WriteTextFile(txt, shot.text, error) ||
-        !png.CanPublish(error) || !txt.CanPublish(error) || !png.Publish(error) ||
-        !txt.Publish(error)) {
+        !WriteTextFile(meaning, shot.meaning, error) || !png.CanPublish(error) ||
+        !txt.CanPublish(error) || !meaning.CanPublish(error) || !png.Publish(error) ||
+        !txt.Publish(error) || !meaning.Publish(error)) {
       throw ShotWriteError(error);
     }
   }
@@ -251,6 +257,18 @@ void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
     stale_waits_ = 0;
   }
   MoveClockTo(target);
+}
+
+void HeadlessHost::SeeMeaning(const ScreenMeaning& meaning) {
+  if (meaning == seen_meaning_) return;
+  seen_meaning_ = meaning;
+  std::vector<Announcement> said = announcer_.Next(meaning);
+  announced_.insert(announced_.end(), std::make_move_iterator(said.begin()),
+                    std::make_move_iterator(said.end()));
+}
+
+void HeadlessHost::DescribeScreen(const ScreenMeaning& meaning) {
+  SeeMeaning(meaning);
 }
 
 void HeadlessHost::Present(const Frame&, std::span<const Rect>) {
