@@ -130,11 +130,11 @@ int64_t SdlHost::NowMicros() {
 }
 
 WallClock SdlHost::WallClockNow() {
-  return LocalWallClock();
+  return impl_->wall_clock.Read(NowMicros());
 }
 
 int64_t SdlHost::NextWallClockSecondMicros() {
-  return NowMicros() + MicrosToNextWallClockSecond();
+  return impl_->wall_clock.NextSecondMicros(NowMicros());
 }
 
 uint32_t SdlHost::WindowId() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/host.h"
+#include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
 
 namespace aromatics {
@@ -44,6 +45,7 @@ class WebHost : public Host {
 
   KeyInput input_;
   std::function<void(bool)> on_motion_setting_;
+  WallClockSource wall_clock_;
   double start_ms_;
   // The colour numbers of the last present, to find what the next one changes.
   std::vector<uint8_t> colours_;
