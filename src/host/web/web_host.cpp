@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
 
@@ -57,6 +58,15 @@ EM_JS(void, aromatics_page_changed, (int x, int y, int width, int height), {
 // Whether a course is under way, so that leaving the page asks first.
 EM_JS(void, aromatics_page_course, (int in_progress), {
   AromaticsPage.course(in_progress !== 0);
+});
+
+// What the screen shows: its lines in reading order, separated by line ends, and what to
+// announce, each "A" (assertive) or "P" (polite) and its text, separated by line ends.
+EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcements), {
+  const text = UTF8ToString(lines);
+  const said = UTF8ToString(announcements);
+  AromaticsPage.describe(text ? text.split("\n") : [],
+                         said ? said.split("\n").map((a) => ({ text: a.slice(1), assertive: a[0] === "A" })) : []);
 });
 
 // Shows the ended state; returns once the learner starts the program again.
@@ -215,6 +225,20 @@ bool WebHost::LessMotion() {
 
 void WebHost::OnMotionSetting(std::function<void(bool less_motion)> changed) {
   on_motion_setting_ = std::move(changed);
+}
+
+void WebHost::DescribeScreen(const ScreenMeaning& meaning) {
+  std::string lines;
+  for (const std::string& line : DescribeScreenLines(meaning)) {
+    if (!lines.empty()) lines += '\n';
+    lines += line;
+  }
+  std::string said;
+  for (const Announcement& a : announcer_.Next(meaning)) {
+    if (!said.empty()) said += '\n';
+    said += (a.assertive ? 'A' : 'P') + a.text;
+  }
+  aromatics_page_describe(lines.c_str(), said.c_str());
 }
 
 void WebHost::CourseInProgress(bool in_progress) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/host.h"
+#include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
 
@@ -28,6 +29,8 @@ class WebHost : public Host {
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   // Converts only the changed rectangles; the page draws them when the program next waits.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
+  // The screen's lines become the page's hidden text; what happened, its live regions.
+  void DescribeScreen(const ScreenMeaning& meaning) override;
   // Leaving the page asks first while a course is under way.
   void CourseInProgress(bool in_progress) override;
 
@@ -45,6 +48,7 @@ class WebHost : public Host {
 
   KeyInput input_;
   std::function<void(bool)> on_motion_setting_;
+  ScreenAnnouncer announcer_;
   WallClockSource wall_clock_;
   double start_ms_;
   // The colour numbers of the last present, to find what the next one changes.

@@ -23,9 +23,11 @@
   // The keys go back to the drill.
   page.focusPicture = () => picture.focus({ preventScroll: true });
 
-  // Decides what a key event is for before the drill sees it: true when the page keeps it (the
-  // drill is not told), false when it goes to the drill as well. A key's release always goes to
-  // the drill, which lets go only of a key it was told was pressed.
+  // Decides whom a key event is for before the drill sees it: "page" when the page keeps it (the
+  // drill is not told), "both" when the drill is told and the browser acts on it too, "" when it
+  // is the drill's alone. A key's release always goes to the drill, which lets go only of a key
+  // it was told was pressed; released on a control, it also does what the control does with it
+  // (Space presses a button when it goes up).
   page.keyForPage = (e) => {
     if (e.code === PART_KEY) {
       if (e.type === "keydown" && !e.repeat) {
@@ -37,14 +39,15 @@
         }
       }
       e.preventDefault();
-      return true;
+      return "page";
     }
-    if (!onControl() || !CONTROL_KEYS.has(e.code) || e.type === "keyup") return false;
+    if (!onControl() || !CONTROL_KEYS.has(e.code)) return "";
+    if (e.type === "keyup") return "both";
     if (e.code === "Escape") {
       e.preventDefault();
       page.focusPicture();
     }
-    return true;
+    return "page";
   };
   // A control clicked by a pointer gives the keys back to the drill at once; one pressed from the
   // keyboard keeps the focus, so that the learner goes on from there.

@@ -30,34 +30,44 @@
     shownLines = lines.slice();
   }
 
-  // One announcement: a polite one in the region after the last one used (a screen reader that
-  // drops what waits behind a region still hears the next region's), an assertive one in the
-  // assertive region. A region says its text when the text changes: the other polite region is
-  // emptied, so that the same text twice is said twice.
-  function announce(text, assertive) {
-    status.announcements.push({ text, assertive });
-    if (assertive) {
-      alert.textContent = text;
-      return;
+  // Puts `texts` into a region, one paragraph each: a region that holds them all says them in
+  // order, as one announcement.
+  function fill(region, texts) {
+    region.replaceChildren(...texts.map((text) => {
+      const p = document.createElement("p");
+      p.textContent = text;
+      return p;
+    }));
+  }
+
+  // What happened since the program last described its screen: the polite announcements in the
+  // region after the one used last (a screen reader that drops what waits behind a region still
+  // hears the next region's), the quit question in the assertive one. The other polite region,
+  // told before, is emptied, so that the same text again is a change that is said again.
+  function announce(announcements) {
+    const polite = announcements.filter((a) => !a.assertive).map((a) => a.text);
+    const assertive = announcements.filter((a) => a.assertive).map((a) => a.text);
+    status.announcements.push(...announcements);
+    if (polite.length) {
+      const region = announcers[nextAnnouncer];
+      nextAnnouncer = (nextAnnouncer + 1) % announcers.length;
+      for (const other of announcers) if (other !== region) other.replaceChildren();
+      fill(region, polite);
     }
-    const region = announcers[nextAnnouncer];
-    nextAnnouncer = (nextAnnouncer + 1) % announcers.length;
-    announcers[nextAnnouncer].textContent = "";
-    region.textContent = text;
+    // The screen has changed since the quit question was said (it was answered): the assertive
+    // region lets it go, so that the question asked again is said again.
+    fill(alert, assertive);
   }
 
   // What the program says the screen now shows (`lines`) and what the learner must hear
-  // (`announcements`, in order).
+  // (`announcements`, in order: { text, assertive }).
   page.describe = (lines, announcements) => {
     showLines(lines);
-    // The screen has changed since the quit question was said (it was answered): the assertive
-    // region lets it go, so that the question asked again is said again.
-    if (!announcements.some((a) => a.assertive)) alert.textContent = "";
-    for (const a of announcements) announce(a.text, a.assertive);
+    announce(announcements);
   };
   // The program has ended: nothing of its screen is left to tell.
   page.forgetMeaning = () => {
     showLines([]);
-    for (const region of [...announcers, alert]) region.textContent = "";
+    for (const region of [...announcers, alert]) region.replaceChildren();
   };
 })();
