@@ -97,6 +97,12 @@ std::string ShotFault(const std::string& dir) {
     const std::string file = entry.path().filename().string();
     const std::string ext = entry.path().extension().string();
     const std::string stem = entry.path().stem().string();
+    if (file == "result.json") {
+      // The result card of a run that started a problem: a whole JSON object.
+      const std::string text = ReadFile(entry.path().string());
+      if (text.rfind("{\n", 0) != 0 || !text.ends_with("}\n")) return file + ": not whole";
+      continue;
+    }
     if (file.size() > kMeaning.size() && file.ends_with(kMeaning)) {
       // The description's lines, then the announcements after a line of its own.
       const std::string text = ReadFile(entry.path().string());

@@ -189,6 +189,10 @@ int64_t HeadlessHost::NowMicros() {
 
 WallClock HeadlessHost::WallClockNow() {
   RunImmediateActions();
+  return WallClockAtNow();
+}
+
+WallClock HeadlessHost::WallClockAtNow() const {
   const int64_t seconds =
       (wall_start_seconds_ + (now_ - wall_set_at_) / kMicrosPerSecond) % kSecondsPerDay;
   return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
@@ -265,6 +269,25 @@ void HeadlessHost::SeeMeaning(const ScreenMeaning& meaning) {
   std::vector<Announcement> said = announcer_.Next(meaning);
   announced_.insert(announced_.end(), std::make_move_iterator(said.begin()),
                     std::make_move_iterator(said.end()));
+  const ResultCard before = card_;
+  const bool ended = card_.Take(meaning);
+  if (!(card_ == before)) card_unwritten_ = !card_.empty();
+  if (ended) WriteResult();
+}
+
+void HeadlessHost::WriteResult() {
+  card_unwritten_ = false;
+  if (shot_dir_.empty()) return;
+  const WallClock c = WallClockAtNow();
+  // The virtual wall clock has a time of day but no date.
+  const std::string json = ResultCardJson(
+      card_, CardTime{std::nullopt, std::nullopt, std::nullopt, c.hours, c.minutes, c.seconds});
+  std::string error;
+  if (!WriteTextFile(shot_dir_ + "/result.json", json, error)) throw ShotWriteError(error);
+}
+
+void HeadlessHost::FinishResult() {
+  if (card_unwritten_) WriteResult();
 }
 
 void HeadlessHost::DescribeScreen(const ScreenMeaning& meaning) {
