@@ -68,16 +68,22 @@ bool Ended(pid_t pid, std::chrono::milliseconds limit, int& status) {
   return false;
 }
 
+// A variable of the environment with more options after those it has: NAME=old:more.
+std::string WithMore(const char* name, const std::string& more) {
+  const char* old = std::getenv(name);
+  return std::string(name) + "=" + (old && *old ? std::string(old) + ":" : "") + more;
+}
+
 // The desktop program on `display`, typing F1 and Y from when its window is made (so that it
 // ends with 0 once it runs), noting its window in `log`.
 pid_t StartProgram(const std::string& display, const std::string& log) {
   return Spawn({AROMATICS_PROGRAM},
                {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "LD_PRELOAD=" AROMATICS_TEST_PRELOAD,
                 "AROMATICS_WINDOW_LOG=" + log,
-                // The preloaded library comes before the sanitizer's runtime, which is fine here.
-                "ASAN_OPTIONS=" +
-                    std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
-                    ":verify_asan_link_order=0"});
+                // Under the sanitizers: the preloaded library comes before their runtime, which
+                // is fine here, and the known leak of libdbus is suppressed by its whole stack.
+                WithMore("ASAN_OPTIONS", "verify_asan_link_order=0"),
+                WithMore("LSAN_OPTIONS", "fast_unwind_on_malloc=0:print_suppressions=0")});
 }
 
 // Fifty starts in all, in chunks that ctest runs side by side.
