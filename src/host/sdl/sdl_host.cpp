@@ -113,7 +113,7 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
   // Full screen is made before the window first shows, so that it never shows elsewhere.
   d.manager_full_screen = WindowManagerDoesFullScreen(d.window);
   if (options.full_screen) d.SetFullScreen(true);
-  SDL_ShowWindow(d.window);
+  ShowWindowWithinLimit(d.window);
   d.KeepWindowWhole(true);  // shown: the window manager has placed it
   if (!SDL_GetWindowSurface(d.window)) {
     error = "cannot draw into the window: " + SdlReason();
