@@ -129,6 +129,10 @@ int64_t SdlHost::NowMicros() {
   return impl_->Micros();
 }
 
+void SdlHost::DescribeScreen(const ScreenMeaning& meaning) {
+  if (meaning_listener_) meaning_listener_(meaning);
+}
+
 WallClock SdlHost::WallClockNow() {
   return impl_->wall_clock.Read(NowMicros());
 }
