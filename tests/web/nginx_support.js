@@ -8,8 +8,10 @@ const os = require("node:os");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
 
-// The access log: one line a request, tab-separated.
-const LOG_FIELDS = ["status", "bytes", "method", "uri", "agent"];
+// The access log: one line a request, tab-separated: the status, the bytes sent (headers
+// included), the request, the browser, when the answer was complete (s since 1970, to the
+// millisecond) and how long it took (s).
+const LOG_FIELDS = ["status", "bytes", "method", "uri", "agent", "end", "seconds"];
 
 function FreePort() {
   return new Promise((resolve, reject) => {
@@ -31,7 +33,7 @@ pid ${at("nginx.pid")};
 error_log ${at("error.log")} warn;
 events { worker_connections 1024; }
 http {
-    log_format learners "$status\\t$bytes_sent\\t$request_method\\t$request_uri\\t$http_user_agent";
+    log_format learners "$status\\t$bytes_sent\\t$request_method\\t$request_uri\\t$http_user_agent\\t$msec\\t$request_time";
     access_log ${at("access.log")} learners;
     client_body_temp_path ${at("body")};
     proxy_temp_path ${at("proxy")};
@@ -93,7 +95,8 @@ async function StartNginx({ program, folder, snippet, location = "/drill/" }) {
         dir,
         Requests: (since = 0) => Read(dir, "access.log").split("\n").filter((line) => line).slice(since)
           .map((line) => Object.fromEntries(line.split("\t").map((v, i) => [LOG_FIELDS[i], v])))
-          .map((r) => ({ ...r, status: Number(r.status), bytes: Number(r.bytes) })),
+          .map((r) => ({ ...r, status: Number(r.status), bytes: Number(r.bytes), end: Number(r.end),
+                         seconds: Number(r.seconds) })),
         Errors: () => Read(dir, "error.log") + stderr,
         async stop() {
           if (child.exitCode === null) child.kill("SIGQUIT");
