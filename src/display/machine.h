@@ -18,6 +18,7 @@
 #include "display/frame.h"
 #include "display/host.h"
 #include "display/keyboard.h"
+#include "display/screen_meaning.h"
 #include "display/screen_view.h"
 #include "display/text_cell.h"
 
@@ -129,8 +130,22 @@ class Machine final : public ScreenView {
 
   // The f·1 trap binding.
   void ArmQuitTrap(bool armed) { keyboard_.ArmTrap(armed); }
+  // Steady blinking, for learners who ask for less motion (a reduced-motion setting, a command
+  // line option): blinking text shows steadily in its visible phase, at every moment and in
+  // every composed frame; the rest of the screen is unchanged, and waits no longer wake for
+  // blink changes. Off by default, as on the original screen. May be switched at any time.
+  void SetSteadyBlink(bool steady);
+  bool SteadyBlink() const { return compositor_.SteadyBlink(); }
   // Tells the host whether a course is under way (Host::CourseInProgress).
   void SetCourseInProgress(bool in_progress) { host_.CourseInProgress(in_progress); }
+
+  // The screen's meaning, kept by the layers that draw: editing it marks it for the host, which
+  // is told at the next wait if it then differs from what it was told before.
+  ScreenMeaning& EditMeaning() {
+    meaning_edited_ = true;
+    return meaning_;
+  }
+  const ScreenMeaning& Meaning() const override { return meaning_; }
 
   // Inspection, for hosts and tests.
   Keyboard& keyboard() { return keyboard_; }
@@ -156,7 +171,11 @@ class Machine final : public ScreenView {
   void Log(OperationRecord::Kind kind, std::array<int, 4> args);
   void Pump();
   void PresentIfDue(bool force);
+  // Tells the host the screen's meaning when it was edited and differs from the one last told.
+  void DescribeIfChanged();
   bool HasVisibleBlink() const;
+  // True when blinking glyphs are on screen and steady blinking is off.
+  bool BlinkChangesPicture() const;
   // The text of a row (or of every row) changed.
   void TextRowChanged(int row);
   void AllTextChanged();
@@ -201,6 +220,10 @@ class Machine final : public ScreenView {
   // The frame last presented.
   Frame presented_;
   bool presented_any_ = false;
+
+  ScreenMeaning meaning_;
+  ScreenMeaning told_meaning_;  // what the host was told last
+  bool meaning_edited_ = false;
 };
 
 }  // namespace aromatics

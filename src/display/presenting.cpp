@@ -1,5 +1,6 @@
 // Presenting: what changed on the screen, and the composed frame handed to the host when due
-// with the rectangles in which it differs from the frame shown before.
+// with the rectangles in which it differs from the frame shown before; the screen's meaning
+// when it changed.
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +10,17 @@ namespace aromatics {
 
 bool Machine::HasVisibleBlink() const {
   return compositor_.HasVisibleBlink();
+}
+
+bool Machine::BlinkChangesPicture() const {
+  return !compositor_.SteadyBlink() && compositor_.HasVisibleBlink();
+}
+
+void Machine::SetSteadyBlink(bool steady) {
+  if (steady == compositor_.SteadyBlink()) return;
+  compositor_.SetSteadyBlink(steady);
+  // Blinking glyphs hidden now show again at the next present.
+  if (compositor_.HasVisibleBlink()) dirty_ = true;
 }
 
 void Machine::TextRowChanged(int row) {
@@ -29,9 +41,17 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
   frame = compositor_.Compose(ShownPage(), now_micros);
 }
 
+void Machine::DescribeIfChanged() {
+  meaning_edited_ = false;
+  if (meaning_ == told_meaning_) return;
+  told_meaning_ = meaning_;
+  host_.DescribeScreen(told_meaning_);
+}
+
 void Machine::PresentIfDue(bool force) {
+  if (meaning_edited_) DescribeIfChanged();
   const int64_t now = host_.NowMicros();
-  const bool hidden = BlinkHidden(now);
+  const bool hidden = compositor_.BlinkHiddenAt(now);
   const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();
   if (!force && !dirty_ && !blink_changed) return;
   if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;

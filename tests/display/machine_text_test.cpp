@@ -86,6 +86,14 @@ TEST_F(MachineText, OutOfRangeAttributeWritesAreIgnored) {
 }
 
 // The composed pixels of one cell, as '#' for colour c and '.' for anything else.
+// The pixels a half-width glyph sets.
+int GlyphPixels(char c) {
+  const uint8_t* glyph = HalfWidthGlyph(static_cast<char32_t>(c));
+  int n = 0;
+  for (int row = 0; row < 16; ++row) n += __builtin_popcount(glyph[row]);
+  return n;
+}
+
 int CountColour(const Frame& f, int column, int row, int colour) {
   int n = 0;
   for (int y = row * 16; y < row * 16 + 16; ++y) {
@@ -110,7 +118,7 @@ TEST_F(MachineText, ComposedCellLooks) {
   m.SetCellAttribute(2, 0, 0xE0);  // hidden
   m.ComposeFrame(frame, 0);
   const int glyph_pixels = CountColour(frame, 0, 0, 0);
-  EXPECT_GT(glyph_pixels, 5);
+  EXPECT_EQ(glyph_pixels, GlyphPixels('A'));
   EXPECT_EQ(CountColour(frame, 0, 0, 3), 128 - glyph_pixels);
   EXPECT_EQ(CountColour(frame, 1, 0, 3), 128);
   EXPECT_EQ(CountColour(frame, 2, 0, 2), 128);
@@ -123,13 +131,35 @@ TEST_F(MachineText, BlinkingGlyphIsHiddenForTheLastQuarterOfThePeriod) {
   m.SetCellAttribute(0, 0, 0xA7);  // cyan, reverse, blinking
   m.ComposeFrame(frame, 0);
   const int shown_dark = CountColour(frame, 0, 0, 0);
-  EXPECT_GT(shown_dark, 5);
+  EXPECT_EQ(shown_dark, GlyphPixels('W'));
   m.ComposeFrame(frame, kBlinkPeriodMicros * 3 / 4 - 1);
   EXPECT_EQ(CountColour(frame, 0, 0, 0), shown_dark);
   m.ComposeFrame(frame, kBlinkPeriodMicros * 3 / 4);
   EXPECT_EQ(CountColour(frame, 0, 0, 5), 128);  // only the bar
   m.ComposeFrame(frame, kBlinkPeriodMicros);
   EXPECT_EQ(CountColour(frame, 0, 0, 0), shown_dark);
+}
+
+// With steady blinking, every moment of the period shows the blinking glyph as its visible
+// phase does, and switching it off brings the hidden quarter back.
+TEST_F(MachineText, SteadyBlinkShowsTheVisiblePhaseAtEveryMoment) {
+  m.SetTextCursor(0, 0);
+  m.PutText("W", false);
+  m.SetCellAttribute(0, 0, 0xA7);  // cyan, reverse, blinking
+  m.SetCellAttribute(1, 0, 0x87);  // a blinking blank: nothing to hide
+  m.DrawLine(0, 0, 639, 399, 2, LineKind::kLine);
+  Frame visible, hidden;
+  m.ComposeFrame(visible, 0);
+  m.ComposeFrame(hidden, kBlinkPeriodMicros * 3 / 4);
+  ASSERT_FALSE(visible.pixels == hidden.pixels);
+  m.SetSteadyBlink(true);
+  for (int64_t at = -kBlinkPeriodMicros; at <= 2 * kBlinkPeriodMicros; at += 53'125) {
+    m.ComposeFrame(frame, at);
+    EXPECT_TRUE(frame.pixels == visible.pixels) << "at " << at << " µs";
+  }
+  m.SetSteadyBlink(false);
+  m.ComposeFrame(frame, kBlinkPeriodMicros * 3 / 4);
+  EXPECT_TRUE(frame.pixels == hidden.pixels);
 }
 
 TEST_F(MachineText, FullWidthCharacterSplitsItsGlyphOverTwoCells) {
