@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/course_reader.h"
 #include "host/headless/key_script.h"
 #include "shell/program.h"
 #include "support/scenario.h"
@@ -127,7 +128,7 @@ TEST(ScreenMeaning, TheHostIsToldEachChangeOnceWithTheProblemsOutcome) {
   EXPECT_EQ(p.wrong_gradings, 1);
   EXPECT_EQ(p.hints, 1);
   EXPECT_EQ(p.points, 4);
-  EXPECT_EQ(last_of_first->course_size, 20);
+  EXPECT_EQ(last_of_first->course_size, kCourseCompounds);
   EXPECT_EQ(last_of_first->score, 4);
   // The end keeps the last problem and the score; it shows nothing.
   EXPECT_EQ(host.told.back().problem.number, 2);

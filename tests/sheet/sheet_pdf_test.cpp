@@ -2,6 +2,7 @@
 // (pdftotext) against the program's tables and records, and its rings (pdftoppm) against the
 // rings the program draws.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -200,6 +201,44 @@ TEST(SheetPdf, FormulasBesideTheRingWhereTheProgramPutsThem) {
     }
     EXPECT_GT(fields, 0);
   }
+}
+
+// What the tool refuses: a wrong command line (status 2) and a font or a folder it cannot use
+// (status 1), each with a line on stderr and no file, not even a partial one, left behind.
+TEST(SheetPdf, RefusesWhatItCannotUseAndLeavesNoFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("aromatics-sheet-bad-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string a = (dir / "a.pdf").string(), b = (dir / "b.pdf").string();
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {a, 2},
+      {"--colour " + a + " " + b, 2},
+      {"--gothic " + (dir / "no-such-font.ttf").string() + " " + a + " " + b, 1},
+      {a + " " + (dir / "no-such-folder" / "b.pdf").string(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    FILE* pipe = popen((std::string(AROMATICS_SHEET_TOOL) + " " + c.args + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) err += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(std::filesystem::exists(b));
+    EXPECT_FALSE(std::filesystem::exists(b + ".part"));
+    if (c.status == 1 && c.args.find("no-such-font") != std::string::npos) {
+      EXPECT_FALSE(std::filesystem::exists(a));
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A picture's pixels over the ring area: the program's ring colour, or a sheet's ink.
