@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "aromatics: %s\n", error.c_str());
     // A scale the display cannot take is a wrong command line, and so is any start on a display
     // too small for the screen.
-    const bool refused = host.DisplayTooSmall() || line.scale > host.LargestScale(line.start_full_screen);
+    const bool refused =
+        host.DisplayTooSmall() || line.scale > host.LargestScale(line.start_full_screen);
     return refused ? aromatics::kExitUsage : aromatics::kExitFailed;
   }
   host.SetMeaningListener([&report](const aromatics::ScreenMeaning& m) { report.Take(m); });

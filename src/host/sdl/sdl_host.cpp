@@ -89,8 +89,8 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
   const int largest = LargestScale(options.start_full_screen);
   if (options.scale > largest) {
     error = "--scale " + std::to_string(options.scale) + " does not fit the display" +
-            (options.start_full_screen ? " in full screen" : "") + ": the largest scale that fits is " +
-            std::to_string(largest);
+            (options.start_full_screen ? " in full screen" : "") +
+            ": the largest scale that fits is " + std::to_string(largest);
     d.Close();
     return false;
   }
