@@ -1,9 +1,11 @@
 // How soon the browser edition shows its first picture: the animation frame that first shows a
 // drawing on the page's canvas (its start, from the start of the navigation: the frame a drawing
-// inside a frame callback is made in, or the next one for a drawing made outside), against the
-// same page with its program left out and a picture drawn by a script at its end (the
-// reference), each loaded afresh from disk seven times in turns; the medians, and each page's as
-// a multiple of its own reference's.
+// inside a frame callback is made in, or the next one for a drawing made outside), against two
+// references made of the same page with its program left out: one where a script at its end
+// draws a picture at once, and one where that script first decodes and compiles a WebAssembly
+// program of the same size (the page's own program, from the same inlined text, in the same way,
+// not run). Each is loaded afresh from disk seven times in turns; the medians and extremes, and
+// each page's as a multiple of its references'.
 // Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-first-frame-vs-reference.js
 //        [--runs N] [PAGE.html ...]           (default: build/web/index.html, 7 runs)
 "use strict";
@@ -55,18 +57,28 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "aromatics-first-frame-"));
-  // Each page's reference: the page without its program (its last script), drawing at once.
-  const referenceOf = new Map();
+  // Each page's references: the page without its program (its last script), drawing at once,
+  // and the same after compiling the program's WebAssembly.
+  const referenceOf = new Map(), wasmReferenceOf = new Map();
+  const DRAW = "document.getElementById('screen').getContext('2d').fillRect(0, 0, 640, 400);";
   pages.forEach((file, i) => {
     const html = fs.readFileSync(file, "utf8");
     const cut = html.lastIndexOf("<script");
+    const before = html.slice(0, cut), after = html.slice(html.indexOf("</script>", cut) + 9);
     const reference = path.join(work, `reference-${i + 1}.html`);
-    fs.writeFileSync(reference, html.slice(0, cut) +
-      "<script>document.getElementById('screen').getContext('2d').fillRect(0, 0, 640, 400);</script>" +
-      html.slice(html.indexOf("</script>", cut) + 9));
+    fs.writeFileSync(reference, `${before}<script>${DRAW}</script>${after}`);
     referenceOf.set(file, reference);
+    const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]{1000,})/.exec(html);
+    if (!wasm) throw new Error(`${file}: no inlined WebAssembly program`);
+    const compile = `<script>{ const text = "${wasm[1]}";
+const bytes = typeof Uint8Array.fromBase64 === "function" ? Uint8Array.fromBase64(text)
+  : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+window.compiled = new WebAssembly.Module(bytes); ${DRAW} }</script>`;
+    const wasmReference = path.join(work, `wasm-reference-${i + 1}.html`);
+    fs.writeFileSync(wasmReference, before + compile + after);
+    wasmReferenceOf.set(file, wasmReference);
   });
-  const all = pages.flatMap((file) => [referenceOf.get(file), file]);
+  const all = pages.flatMap((file) => [referenceOf.get(file), wasmReferenceOf.get(file), file]);
   const times = new Map(all.map((p) => [p, []]));
   const browser = await chromium.launch(web.ChromiumOptions());
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
@@ -86,8 +98,11 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
                              `(${Math.min(...t).toFixed(1)}–${Math.max(...t).toFixed(1)})`;
   for (const file of pages) {
     const own = times.get(file), ref = times.get(referenceOf.get(file));
-    console.log(line(file, own) + ` = ${(median(own) / median(ref)).toFixed(2)}× its reference`);
-    console.log(line("  its reference page", ref));
+    const wasmRef = times.get(wasmReferenceOf.get(file));
+    console.log(line(file, own) + ` = ${(median(own) / median(wasmRef)).toFixed(2)}× the page ` +
+                `compiling the same-size program, ${(median(own) / median(ref)).toFixed(2)}× the page drawing at once`);
+    console.log(line("  the page compiling the same-size program, then drawing", wasmRef));
+    console.log(line("  the page drawing at once", ref));
   }
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(2)).join(" ")}`);
   fs.rmSync(work, { recursive: true, force: true });
