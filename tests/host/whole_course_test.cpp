@@ -10,6 +10,10 @@
 
 #include "content/course_reader.h"
 #include "display/text.h"
+#include "host/headless/key_script.h"
+#include "host/headless/replay.h"
+#include "host/temp_dir.h"
+#include "shell/program.h"
 #include "support/scenario.h"
 
 namespace aromatics {
@@ -55,6 +59,19 @@ TEST(WholeCourse, TheExampleScriptRunsEveryProblemToTheEnd) {
   }
   EXPECT_EQ(headers.size(), static_cast<size_t>(kCourseCompounds)) << "every compound asked once";
   EXPECT_LT(ms, 5000.0);
+}
+
+// The replay writes the course's result card beside the shots when it ends: every problem shown
+// with HELP, no points.
+TEST(WholeCourse, TheReplayWritesTheResultCard) {
+  TempDir dir;
+  std::string error;
+  std::optional<KeyScript> script =
+      ParseKeyScript(ReadScript("tools/replay/examples/whole-course.keys"), error);
+  ASSERT_TRUE(script) << error;
+  const ReplayOutcome outcome = RunReplay(std::move(*script), dir.str(), RunProgram);
+  EXPECT_EQ(outcome.status, 0) << outcome.message;
+  ExpectMatchesGolden(ReadFile(dir / "result.json"), "whole-course-result.json");
 }
 
 // The browser tests play this script and compare the page with its shots. It answers one

@@ -184,6 +184,7 @@ TEST(OpeningSequence, TitleScreenAtThePrompt) {
   const Shot& shot = b.sc.ShotNamed("title");
   ExpectMatchesGolden(shot.text, "opening-title.txt");
   ExpectFrameMatchesGolden(shot.frame, "opening-title.png");
+  ExpectMatchesGolden(shot.meaning, "opening-title.meaning.txt");
 }
 
 TEST(OpeningSequence, OnlySpaceHeldAloneInItsRowPassesThePrompt) {

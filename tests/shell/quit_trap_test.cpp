@@ -46,6 +46,7 @@ TEST(QuitTrap, QuestionLooksAsItShould) {
   EXPECT_EQ(exit_code, 0);
   const Shot& shot = s.ShotNamed("quit");
   ExpectMatchesGolden(shot.text, "shell/quit-question.txt");
+  ExpectMatchesGolden(shot.meaning, "shell/quit-question.meaning.txt");
   ExpectFrameMatchesGolden(shot.frame, "shell/quit-question.png");
   // Dark characters on a magenta bar over columns 23..54, nothing around it.
   int magenta = 0, dark = 0;

@@ -17,8 +17,10 @@ namespace {
 constexpr char kHelp[] =
     "Usage: aromatics-replay SCRIPT OUTDIR\n"
     "Runs the drill headless, with a virtual clock, from the key script SCRIPT and writes\n"
-    "the screenshots it asks for into OUTDIR (created when missing), each as NAME.png and\n"
-    "NAME.txt. The script format is described in docs/key-script.md.\n"
+    "the screenshots it asks for into OUTDIR (created when missing), each as NAME.png,\n"
+    "NAME.txt and NAME.meaning.txt (what the screen means, as a screen reader hears it),\n"
+    "and the course's result card as result.json when the course ends or the run stops\n"
+    "after a problem was started. The script format is described in docs/key-script.md.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
