@@ -76,7 +76,7 @@ constexpr std::array<uint32_t, 8> kRgba = [] {
 
 // Whether the page keeps the browser from acting on a key: every key the program reads.
 bool TakenFromBrowser(const PcKey& key) {
-  return !key.code.empty() && key.role != PcKeyRole::kFullScreen;
+  return !key.code.empty() && key.role != PcKeyRole::kToggleFullScreen;
 }
 
 }  // namespace
@@ -157,8 +157,7 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
 
 // Converts an area and tells the page only the part of it whose pixels changed, if any: the
 // machine's areas are whole text rows or eight-pixel columns (the first present the whole
-// screen, mostly black), and the page draws what it is told of as it is, since what it was
-// given last is what its canvas shows.
+// screen, mostly black), and the page compares every pixel it is told of with its canvas.
 // Eight pixels whose colour numbers are those of the last present are passed over at once.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   int left = area.width, right = -1, top = -1, bottom = -1;
