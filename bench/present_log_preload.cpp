@@ -35,7 +35,8 @@ FILE* Log() {
 
 extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
-  static const auto real = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+  static const auto real =
+      reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
   if (FILE* log = Log()) {
     static bool sized = false;
     if (!sized) {

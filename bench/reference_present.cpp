@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   // The window surface as the X server's shared-memory image, as the program's host has it (not
   // SDL's default, a texture drawn through OpenGL).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, 0);
   if (!window) return 1;
   std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | (i * 2654435761u);
