@@ -12,6 +12,15 @@ const web = require("./web_support");
 
 const settings = web.SettingsFromArgs(process.argv.slice(2));
 const ACCESS_KEYS = path.join(__dirname, "access.keys");
+// The example's whole course, every problem chosen at 09:00:00 (the program draws each problem
+// from the clock's second, which the page's real time and the replay's virtual time reach at
+// different moments).
+function CourseKeys() {
+  const course = fs.readFileSync(path.join(__dirname, "..", "..", "tools", "replay", "examples", "whole-course.keys"), "utf8");
+  const file = path.join(settings.shots, "whole-course-at-0900.keys");
+  fs.writeFileSync(file, course.replace(/^tap return/gm, "clock 09:00:00\ntap return"));
+  return file;
+}
 const PHONE = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const TABLET = { deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
@@ -28,21 +37,37 @@ function Description(dir, name) {
 }
 
 // What the page's live regions are told, in order, as a screen reader is: each time a region
-// holds something new once the page's script has run, each of its paragraphs (set up before the
-// page's first script runs).
+// holds something new once the page's script has run, each of its paragraphs, with the region's
+// place among the page's live regions and the number of that change (set up before the page's
+// first script runs).
 function RecordLiveRegions() {
   window.liveRegionTexts = [];
+  let change = 0;
   new MutationObserver((records) => {
     const done = new Set();
     for (const record of records) {
       const region = (record.target.nodeType === 1 ? record.target : record.target.parentElement)
         ?.closest("[aria-live]");
-      if (!region || done.has(region)) continue;
+      if (!region || done.has(region) || !region.children.length) continue;
       done.add(region);
       const assertive = region.getAttribute("aria-live") === "assertive";
-      for (const p of region.children) window.liveRegionTexts.push({ text: p.textContent, assertive });
+      const place = [...document.querySelectorAll("[aria-live]")].indexOf(region);
+      ++change;
+      for (const p of region.children) window.liveRegionTexts.push({ text: p.textContent, assertive, place, change });
     }
   }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// Each change of the polite regions told in another region than the change before it, so that
+// a screen reader that drops what waits behind a region still hears the next.
+function CheckPoliteRegionsInTurn(said) {
+  const changes = [];
+  for (const a of said) if (!a.assertive && changes.at(-1)?.change !== a.change) changes.push(a);
+  for (let i = 1; i < changes.length; ++i) {
+    assert.notEqual(changes[i].place, changes[i - 1].place,
+                    `"${changes[i].text}" in the same polite region as "${changes[i - 1].text}"`);
+  }
+  return changes.length;
 }
 
 // The screen as the accessibility tree has it: the picture's node, the lines of the screen's
@@ -130,6 +155,8 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
   const server = await web.ServeDirectory(path.dirname(settings.page));
   const replayShots = web.ReplayShots(settings);
   const accessDir = web.ReplayShots(settings, ACCESS_KEYS, "replay-access").dir;
+  const courseKeys = CourseKeys();
+  const courseDir = web.ReplayShots(settings, courseKeys, "replay-course").dir;
   t.after(async () => {
     await browser.close();
     server.close();
@@ -137,7 +164,11 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
   const url = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
 
   await Promise.all([
-    t.test("the accessibility tree at every screen equals the headless description; the live regions say each thing once, in order, nothing in the opening",
+    // One problem through every kind of screen, and the whole course to its end.
+    ...[
+      { name: "one problem", script: ACCESS_KEYS, dir: accessDir, shots: "access" },
+      { name: "the whole course", script: courseKeys, dir: courseDir, shots: "access-course" },
+    ].map((c) => t.test(`${c.name}: the accessibility tree at every screen equals the headless description; the live regions say each thing once, in order, in turn, nothing in the opening`,
       async () => {
         const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: "UTC" });
         const page = await context.newPage();
@@ -149,14 +180,19 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
 
         const expectedSaid = [];
         const heard = [];
-        await PlayWithTree(page, ACCESS_KEYS, accessDir, async (name, description) => {
+        const tree = [];
+        let politeChanges = 0;
+        await PlayWithTree(page, c.script, c.dir, async (name, description) => {
           const screen = await ScreenInTree(page);
           assert.ok(screen.picture, `${name}: the picture is an image named 芳香族化合物の練習画面`);
           assert.deepEqual(screen.lines, description.lines, `${name}: the screen's lines`);
           assert.deepEqual(screen.live.sort(), ["assertive", "polite", "polite"], `${name}: the live regions`);
           expectedSaid.push(...description.announced);
-          const said = await page.evaluate(() => window.liveRegionTexts);
+          const told = await page.evaluate(() => window.liveRegionTexts);
+          const said = told.map(({ text, assertive }) => ({ text, assertive }));
           assert.deepEqual(said, expectedSaid, `${name}: what the live regions said so far`);
+          politeChanges = CheckPoliteRegionsInTurn(told);
+          tree.push(`[${name}]`, ...screen.lines);
           heard.push(`[${name}]`, ...said.slice(heard.filter((h) => !h.startsWith("[")).length)
             .map((a) => (a.assertive ? "(assertive) " : "") + a.text));
           if (name === "title") {
@@ -164,7 +200,9 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
             assert.deepEqual(said, [{ text: "スペ－スキ－を押して下さい", assertive: false }]);
           }
         });
-        fs.writeFileSync(path.join(settings.shots, "access-live-regions.txt"), heard.join("\n") + "\n");
+        fs.writeFileSync(path.join(settings.shots, `${c.shots}-live-regions.txt`), heard.join("\n") + "\n");
+        fs.writeFileSync(path.join(settings.shots, `${c.shots}-tree.txt`), tree.join("\n") + "\n");
+        assert.ok(politeChanges >= 10, `${politeChanges} changes of the polite regions`);
         // Once the program has ended, nothing of its screen is left in the tree.
         await page.waitForFunction(() => AromaticsPage.status.ended);
         const ended = await ScreenInTree(page);
@@ -172,7 +210,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         assert.ok(ended.nodes.some((n) => n.role === "button" && n.name === "もう一度始める"));
         assert.deepEqual(errors, []);
         await context.close();
-      }),
+      })),
 
     t.test("F6 moves to the page's controls, Tab and Shift+Tab go over them with a visible ring, Enter and Space press them without reaching the drill, Esc gives the keys back",
       async () => {
