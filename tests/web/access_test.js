@@ -150,6 +150,13 @@ function CheckNothingCoveredOrClipped(layout, label) {
   }
 }
 
+// The page's buttons at least `least` CSS px high.
+function CheckButtonsHigh(layout, least, label) {
+  const buttons = layout.parts.filter((p) => ["toggle-keys", "toggle-pad", "full-screen"].includes(p.name));
+  assert.ok(buttons.length > 0, `${label}: no buttons`);
+  for (const b of buttons) assert.ok(b.height >= least, `${label}: ${b.name} is ${b.height} px high`);
+}
+
 test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
@@ -212,7 +219,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         await context.close();
       })),
 
-    t.test("F6 moves to the page's controls, Tab and Shift+Tab go over them with a visible ring, Enter and Space press them without reaching the drill, Esc gives the keys back",
+    t.test("F6 moves to the page's controls, Tab and Shift+Tab go over them with a visible ring, Esc or a click gives the keys back and every drill key reaches the program",
       async () => {
         const { page, errors, context } = await web.OpenPage(browser, url, { width: 1400, height: 900 });
         await web.WaitForKeyWait(page);
@@ -236,20 +243,8 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
           await page.keyboard.press("Shift+Tab");
           assert.deepEqual(await focused(), { id, ring: true });
         }
-        // Enter and Space press the focused control; the drill never hears them (Space would
-        // leave the title), and the focus stays for the next key.
-        await page.keyboard.press("Enter");
-        assert.equal(await page.isVisible("#keys"), false);
-        await page.keyboard.press("Space");
-        assert.equal(await page.isVisible("#keys"), true);
-        await page.keyboard.press("Tab");
-        await page.keyboard.press("Enter");
-        assert.equal(await page.getAttribute("#toggle-pad", "aria-pressed"), "true");
-        await page.keyboard.press("Space");
-        assert.equal(await page.getAttribute("#toggle-pad", "aria-pressed"), "false");
-        assert.deepEqual(await focused(), { id: "toggle-pad", ring: true });
         await web.WaitForKeyWait(page);
-        assert.equal((await web.Status(page)).courseInProgress, false, "Space and Enter stayed with the controls");
+        assert.equal((await web.Status(page)).courseInProgress, false, "Tab on the picture and on the controls stayed off the title");
         let png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "access-keyboard-title");
         assert.ok(png.equal, png.detail);
         await page.screenshot({ path: path.join(settings.shots, "access-focus-ring.png") });
@@ -279,6 +274,71 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         await context.close();
       }),
 
+    t.test("each page control from the keyboard: reached by F6 and Tab, pressed by Enter and Space, the drill told nothing; the pad's keys pressed by Enter; the ended state's button",
+      async () => {
+        const { page, errors, context } = await web.OpenPage(browser, url, { width: 1400, height: 900 });
+        await web.WaitForKeyWait(page);
+        const focused = () => page.evaluate(() => {
+          const e = document.activeElement;
+          const style = getComputedStyle(e);
+          return { id: e.id || e.getAttribute("aria-label") || e.textContent,
+                   ring: e.matches(":focus-visible") && style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2 };
+        });
+        const controls = [
+          { id: "toggle-keys", state: () => page.isVisible("#keys") },
+          { id: "toggle-pad", state: () => page.evaluate(() => document.getElementById("toggle-pad").getAttribute("aria-pressed") === "true") },
+          { id: "full-screen", state: () => page.evaluate(() => !!document.fullscreenElement) },
+        ];
+        for (const [i, c] of controls.entries()) {
+          await page.keyboard.press("F6");
+          for (let n = 0; n < i; ++n) await page.keyboard.press("Tab");
+          assert.deepEqual(await focused(), { id: c.id, ring: true }, `${c.id} reached`);
+          for (const key of ["Enter", "Space"]) {
+            const before = await c.state();
+            await page.keyboard.press(key);
+            await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+            assert.equal(await c.state(), !before, `${key} on ${c.id}`);
+            assert.deepEqual(await focused(), { id: c.id, ring: true }, `${c.id} keeps the focus after ${key}`);
+          }
+          await page.keyboard.press("Escape");
+          assert.equal((await focused()).id, "picture", `Esc from ${c.id}`);
+        }
+        await web.WaitForKeyWait(page);
+        assert.equal((await web.Status(page)).courseInProgress, false, "the drill heard no Enter or Space");
+
+        // With the pad shown, its keys come first; Enter on one is that key tapped.
+        await page.keyboard.press("F6");
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Enter");
+        assert.equal((await web.Status(page)).pad, true);
+        await page.keyboard.press("Escape");
+        await page.keyboard.press("F6");
+        assert.deepEqual(await focused(), { id: "移動 ↑", ring: true });
+        for (let n = 0; n < 20 && (await focused()).id !== "ヒント（スペース）"; ++n) await page.keyboard.press("Tab");
+        assert.deepEqual(await focused(), { id: "ヒント（スペース）", ring: true });
+        await page.keyboard.press("Enter");
+        await web.WaitForKeyWait(page);
+        assert.equal((await web.Status(page)).courseInProgress, true, "the pad's SPACE left the title");
+        await page.keyboard.press("Escape");
+
+        // At the end the page's button has the focus: Tab leaves it and Shift+Tab comes back,
+        // Enter starts the program again.
+        await page.keyboard.press("F1");
+        await web.WaitForKeyWait(page);
+        await page.keyboard.press("KeyY");
+        await page.waitForFunction(() => AromaticsPage.status.ended);
+        assert.deepEqual(await focused(), { id: "again", ring: true });
+        await page.keyboard.press("Tab");
+        assert.notEqual((await focused()).id, "again");
+        await page.keyboard.press("Shift+Tab");
+        assert.deepEqual(await focused(), { id: "again", ring: true });
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => !AromaticsPage.status.ended);
+        assert.notEqual((await focused()).id, "again");
+        assert.deepEqual(errors, []);
+        await context.close();
+      }),
+
     // Zoom in the browser is a larger device pixel ratio over a smaller CSS viewport.
     ...[{ width: 1366, height: 657 }, { width: 1280, height: 1024 }].map((size) =>
       t.test(`zoom 100, 200 and 400 % in a ${size.width} × ${size.height} window: the picture never smaller, nothing clipped or covered`,
@@ -295,7 +355,9 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
             assert.ok(picture.width >= at100.width - 2 * zoom && picture.height >= at100.height - zoom,
                       `${label}: ${picture.width}×${picture.height} for ${at100.width}×${at100.height} at 100 %`);
             assert.ok(picture.width >= 640 && picture.height >= 400, `${label}: below 1×`);
-            CheckNothingCoveredOrClipped(await PageParts(page), label);
+            const layout = await PageParts(page);
+            CheckNothingCoveredOrClipped(layout, label);
+            CheckButtonsHigh(layout, 24, label);
             const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots,
                                              `access-zoom-${size.width}x${size.height}-${zoom * 100}`);
             assert.ok(png.equal, `${label}: ${png.detail}`);
@@ -316,6 +378,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
       assert.ok(picture.width >= 640 && picture.height >= 400, JSON.stringify(picture));
       const layout = await PageParts(page);
       CheckNothingCoveredOrClipped(layout, "420×300");
+      CheckButtonsHigh(layout, 24, "420×300");
       assert.equal(layout.parts.filter((p) => p.name.includes("DEL")).length, 1);
       await page.screenshot({ path: path.join(settings.shots, "access-420x300-2.75.png"), fullPage: true });
       assert.deepEqual(errors, []);
