@@ -10,6 +10,7 @@
 
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
+#include "host/scaling/picture_fit.h"
 
 // The page's side (src/host/web/page/ keeps `AromaticsPage`): a queue of key events, a
 // sleep that a key cuts short, the canvas, and the ended state.
@@ -52,6 +53,16 @@ EM_JS(void, aromatics_page_course, (int in_progress), {
   AromaticsPage.course(in_progress !== 0);
 });
 
+// Hands the page the program's rule of the picture's size and place (aromatics_fit_picture
+// below), which the page asks whenever its stage changes.
+EM_JS(void, aromatics_page_fit_rule, (), {
+  AromaticsPage.fitRule((width, height) => {
+    const at = _aromatics_fit_picture(width, height) >> 2;
+    return { width: HEAP32[at], height: HEAP32[at + 1], x: HEAP32[at + 2], y: HEAP32[at + 3],
+             whole: HEAP32[at + 4], factor: HEAP32[at + 5] };
+  });
+});
+
 // Shows the ended state; returns once the learner starts the program again.
 EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
   await AromaticsPage.ended(UTF8ToString(error));
@@ -81,6 +92,21 @@ bool TakenFromBrowser(const PcKey& key) {
 
 }  // namespace
 
+// The picture for a room of the page of `room_width` × `room_height` device pixels, as the
+// desktop fits its window: width, height, x, y, whole scale (0: sharp) and the sharp method's
+// factor, in a table the page reads at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* aromatics_fit_picture(int room_width, int room_height) {
+  static int fit[6];
+  const PictureFit f = FitPicture(room_width, room_height, Scaling::kSharp);
+  fit[0] = f.width;
+  fit[1] = f.height;
+  fit[2] = f.x;
+  fit[3] = f.y;
+  fit[4] = f.whole;
+  fit[5] = f.factor;
+  return fit;
+}
+
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
       // The canvas starts opaque black, and so does the picture: all colour 0.
@@ -101,6 +127,7 @@ WebHost::WebHost()
   }
   if (!codes.empty()) codes.pop_back();  // the blank after the last code
   aromatics_page_take_keys(codes.c_str());
+  aromatics_page_fit_rule();
   aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
 }
 
