@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
 
@@ -22,13 +24,19 @@ EM_JS(void, aromatics_page_take_keys, (const char* codes), {
 });
 
 // The kind of the next waiting page event (a PageEvent); the key's code name is written to
-// `code`, and whether Caps Lock is on to `caps`.
-EM_JS(int, aromatics_page_next_event, (char* code, int size, int* caps), {
+// `code`, and to `flag` whether Caps Lock is on (a key) or less motion is asked for (the
+// reduced-motion setting changed).
+EM_JS(int, aromatics_page_next_event, (char* code, int size, int* flag), {
   const e = AromaticsPage.nextEvent();
   if (!e) return 0;
   stringToUTF8(e.code || "", code, size);
-  HEAP32[caps >> 2] = e.caps ? 1 : 0;
+  HEAP32[flag >> 2] = e.caps ? 1 : 0;
   return e.kind;
+});
+
+// Whether the learner's setting asks for less motion (prefers-reduced-motion: reduce).
+EM_JS(int, aromatics_page_reduced_motion, (), {
+  return AromaticsPage.reducedMotion() ? 1 : 0;
 });
 
 // Sleeps for `ms` or until the next page event, whichever is first.
@@ -52,6 +60,15 @@ EM_JS(void, aromatics_page_course, (int in_progress), {
   AromaticsPage.course(in_progress !== 0);
 });
 
+// What the screen shows: its lines in reading order, separated by line ends, and what to
+// announce, each "A" (assertive) or "P" (polite) and its text, separated by line ends.
+EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcements), {
+  const text = UTF8ToString(lines);
+  const said = UTF8ToString(announcements);
+  AromaticsPage.describe(text ? text.split("\n") : [],
+                         said ? said.split("\n").map((a) => ({ text: a.slice(1), assertive: a[0] === "A" })) : []);
+});
+
 // Shows the ended state; returns once the learner starts the program again.
 EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
   await AromaticsPage.ended(UTF8ToString(error));
@@ -62,7 +79,14 @@ namespace aromatics {
 namespace {
 
 // The kinds of page event (page/keys.js keeps the same numbers).
-enum PageEvent : int { kNoEvent = 0, kKeyDown = 1, kKeyRepeat = 2, kKeyUp = 3, kFocusLost = 4 };
+enum PageEvent : int {
+  kNoEvent = 0,
+  kKeyDown = 1,
+  kKeyRepeat = 2,
+  kKeyUp = 3,
+  kFocusLost = 4,
+  kMotionSetting = 5,  // page/motion.js
+};
 
 constexpr std::array<uint32_t, 8> kRgba = [] {
   std::array<uint32_t, 8> rgba{};
@@ -112,14 +136,18 @@ bool WebHost::PumpInput(Keyboard& keyboard) {
   input_.BeginPump(keyboard);
   char code[32];
   for (;;) {
-    int caps = 0;
-    const int kind = aromatics_page_next_event(code, sizeof code, &caps);
+    int flag = 0;
+    const int kind = aromatics_page_next_event(code, sizeof code, &flag);
     if (kind == kNoEvent) break;
     if (kind == kFocusLost) {
       input_.FocusLost(keyboard);
       continue;
     }
-    input_.CapsLock(caps != 0, keyboard);
+    if (kind == kMotionSetting) {
+      if (on_motion_setting_) on_motion_setting_(flag != 0);
+      continue;
+    }
+    input_.CapsLock(flag != 0, keyboard);
     const PcKey* key = PcKeyByCode(code);
     if (!key) continue;  // a key the program has no use for
     if (kind == kKeyUp) {
@@ -190,6 +218,28 @@ void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   }
   if (top < 0) return;
   aromatics_page_changed(area.x + left, top, right - left + 1, bottom - top + 1);
+}
+
+bool WebHost::LessMotion() {
+  return aromatics_page_reduced_motion() != 0;
+}
+
+void WebHost::OnMotionSetting(std::function<void(bool less_motion)> changed) {
+  on_motion_setting_ = std::move(changed);
+}
+
+void WebHost::DescribeScreen(const ScreenMeaning& meaning) {
+  std::string lines;
+  for (const std::string& line : DescribeScreenLines(meaning)) {
+    if (!lines.empty()) lines += '\n';
+    lines += line;
+  }
+  std::string said;
+  for (const Announcement& a : announcer_.Next(meaning)) {
+    if (!said.empty()) said += '\n';
+    said += (a.assertive ? 'A' : 'P') + a.text;
+  }
+  aromatics_page_describe(lines.c_str(), said.c_str());
 }
 
 void WebHost::CourseInProgress(bool in_progress) {
