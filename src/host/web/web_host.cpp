@@ -212,7 +212,8 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
 
 // Converts an area and tells the page only the part of it whose pixels changed, if any: the
 // machine's areas are whole text rows or eight-pixel columns (the first present the whole
-// screen, mostly black), and the page compares every pixel it is told of with its canvas.
+// screen, mostly black), and the page draws what it is told of as it is, since what it was
+// given last is what its canvas shows.
 // Eight pixels whose colour numbers are those of the last present are passed over at once.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   int left = area.width, right = -1, top = -1, bottom = -1;
