@@ -18,7 +18,7 @@ const ACCESS_KEYS = path.join(__dirname, "access.keys");
 function CourseKeys() {
   const course = fs.readFileSync(path.join(__dirname, "..", "..", "tools", "replay", "examples", "whole-course.keys"), "utf8");
   const file = path.join(settings.shots, "whole-course-at-0900.keys");
-  fs.writeFileSync(file, course.replace(/^tap return/gm, "clock 09:00:00\ntap return"));
+  fs.writeFileSync(file, course.replace(/^tap (return|space)/gm, "clock 09:00:00\ntap $1"));
   return file;
 }
 const PHONE = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -86,13 +86,19 @@ async function ScreenInTree(page) {
 
 // A key script played by the keyboard, with `advance` taken as real time; at each shot,
 // `onShot(name, the headless host's description of that shot)`.
-async function PlayWithTree(page, script, replayDir, onShot) {
+async function PlayWithTree(page, script, replayDir, onShot, fixedClock) {
   for (const step of web.ReadKeyScript(script)) {
     if (step.verb === "wait") {
       await web.WaitForKeyWait(page);
     } else if (step.verb === "clock") {
       // Set, the clock runs on, as the replay's does: the hint ends when its seconds have passed.
-      await page.clock.setSystemTime(web.UtcTime(step.arg));
+      // A script without the hint may have it stand still, so that the program reads the same
+      // second however long the page takes to get there.
+      if (fixedClock) {
+        await page.clock.setFixedTime(web.UtcTime(step.arg));
+      } else {
+        await page.clock.setSystemTime(web.UtcTime(step.arg));
+      }
     } else if (step.verb === "tap") {
       await page.keyboard.press(web.CodeFor(step.arg));
     } else if (step.verb === "press") {
@@ -174,7 +180,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
     // One problem through every kind of screen, and the whole course to its end.
     ...[
       { name: "one problem", script: ACCESS_KEYS, dir: accessDir, shots: "access" },
-      { name: "the whole course", script: courseKeys, dir: courseDir, shots: "access-course" },
+      { name: "the whole course", script: courseKeys, dir: courseDir, shots: "access-course", fixedClock: true },
     ].map((c) => t.test(`${c.name}: the accessibility tree at every screen equals the headless description; the live regions say each thing once, in order, in turn, nothing in the opening`,
       async () => {
         const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: "UTC" });
@@ -206,7 +212,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
             // Nothing was said while the rings flipped: the title's prompt is the first thing.
             assert.deepEqual(said, [{ text: "スペ－スキ－を押して下さい", assertive: false }]);
           }
-        });
+        }, c.fixedClock);
         fs.writeFileSync(path.join(settings.shots, `${c.shots}-live-regions.txt`), heard.join("\n") + "\n");
         fs.writeFileSync(path.join(settings.shots, `${c.shots}-tree.txt`), tree.join("\n") + "\n");
         assert.ok(politeChanges >= 10, `${politeChanges} changes of the polite regions`);
@@ -412,6 +418,26 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         assert.deepEqual(errors, []);
         await context.close();
       }),
+
+    // At fractional device pixel ratios the picture is drawn sharp, one canvas pixel to a device
+    // pixel; every shot of a whole problem read at the screen pixels' centres is the replay's.
+    ...[
+      { ratio: 1.25, viewport: { width: 920, height: 640 } },
+      { ratio: 1.5, viewport: { width: 766, height: 540 } },
+      { ratio: 1.75, viewport: { width: 657, height: 470 } },
+      { ratio: 2.75, viewport: { width: 418, height: 300 } },
+    ].map((c) => t.test(`ratio ${c.ratio}: the sharp picture read at every screen pixel's centre equals the replay, shot by shot`,
+      async () => {
+        const { page, errors, context } = await web.OpenPage(browser, url, c.viewport, "09:00:00",
+                                                             { deviceScaleFactor: c.ratio });
+        const compared = await web.PlayKeyScript(page, settings.keys, replayShots, settings.shots, `access-ratio-${c.ratio}-`);
+        assert.ok(compared.length >= 5, compared.join(", "));
+        const picture = (await web.Status(page)).picture;
+        assert.ok(picture.sharp, JSON.stringify(picture));
+        console.log(`ratio ${c.ratio}: sharp picture ${picture.width} × ${picture.height} device px, ${compared.length} shots equal`);
+        assert.deepEqual(errors, []);
+        await context.close();
+      })),
 
     // Phones upright and lying, tablets on their side, all with touch.
     ...[
