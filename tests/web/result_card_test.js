@@ -179,12 +179,14 @@ test("the result card", { timeout: 280000, concurrency: true }, async (t) => {
   const url = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
 
   // The whole course played in the page, the card looked for at the title, at the last problem
-  // and at the practise-again question; `atEnd` runs there, before N ends the program.
-  async function WholeCourse(page, prefix, atEnd) {
+  // and at the practise-again question; `atTitle` and `atEnd` run there (the latter before N
+  // ends the program).
+  async function WholeCourse(page, prefix, atEnd, atTitle = async () => {}) {
     await page.evaluate(WatchCard);
     const compared = await web.PlayKeyScript(page, settings.keys, replayShots, settings.shots, prefix, {
       afterShot: async (name) => {
         if (name === `${prefix}title` || name === `${prefix}p20`) await AssertNoCard(page, name);
+        if (name === `${prefix}title`) await atTitle();
         if (name === `${prefix}end`) await atEnd();
       } });
     assert.equal(compared.length, 22);
@@ -204,6 +206,12 @@ test("the result card", { timeout: 280000, concurrency: true }, async (t) => {
                   card.box.top >= 0 && card.box.bottom <= card.window.height,
                   `the card beside the picture, in the window: ${JSON.stringify(card)}`);
         await page.screenshot({ path: path.join(settings.shots, "wide-card.png") });
+      }, async () => {
+        // Before there is a card, the picture is printed alone, whole, without the key line.
+        const printed = await Printed(page, settings.shots, "wide-title");
+        assert.deepEqual(printed.shown, { card: false, bar: false, keys: false, picture: true, copy: false });
+        assert.equal(printed.pages, 1);
+        assert.doesNotMatch(printed.text, /キー表|キーパッド|全画面/);
       });
       // After the program has ended the card stays, and is copied and printed from there.
       AssertCardLines(await CardOnPage(page), expected);
