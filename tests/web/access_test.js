@@ -59,15 +59,21 @@ async function ScreenInTree(page) {
   };
 }
 
-// A key script played by the keyboard, with `advance` taken as real time.
+// A key script played by the keyboard, with `advance` taken as real time; at each shot,
+// `onShot(name, the headless host's description of that shot)`.
 async function PlayWithTree(page, script, replayDir, onShot) {
   for (const step of web.ReadKeyScript(script)) {
     if (step.verb === "wait") {
       await web.WaitForKeyWait(page);
     } else if (step.verb === "clock") {
-      await page.clock.setFixedTime(web.UtcTime(step.arg));
+      // Set, the clock runs on, as the replay's does: the hint ends when its seconds have passed.
+      await page.clock.setSystemTime(web.UtcTime(step.arg));
     } else if (step.verb === "tap") {
       await page.keyboard.press(web.CodeFor(step.arg));
+    } else if (step.verb === "press") {
+      await page.keyboard.down(web.CodeFor(step.arg));
+    } else if (step.verb === "release") {
+      await page.keyboard.up(web.CodeFor(step.arg));
     } else if (step.verb === "advance") {
       await page.waitForTimeout(parseFloat(step.arg) * (step.arg.endsWith("ms") ? 1 : 1000));
     } else if (step.verb === "shot") {
@@ -357,9 +363,13 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
       // Nothing keeps two fingers from zooming: the viewport allows it, and every part of the
       // page leaves pinching to the browser but the pad (whose keys are held by fingers).
       assert.equal(await page.getAttribute("meta[name=viewport]", "content"), "width=device-width, initial-scale=1");
-      assert.deepEqual(await page.evaluate(() => ["html", "body", "#stage", "#picture", "#bar"]
-        .map((s) => getComputedStyle(document.querySelector(s)).touchAction)),
-        ["manipulation", "manipulation", "manipulation", "manipulation", "manipulation"]);
+      // (touch-action is not inherited: a part's own value is "auto" under a page's "manipulation",
+      // and pinching is refused only where some part along the way says otherwise.)
+      const actions = await page.evaluate(() => ["html", "body", "#stage", "#picture", "#screen", "#sharp", "#bar"]
+        .map((s) => [s, getComputedStyle(document.querySelector(s)).touchAction]));
+      for (const [part, action] of actions) {
+        assert.ok(["auto", "manipulation", "pinch-zoom"].includes(action), `${part}: touch-action ${action}`);
+      }
       assert.deepEqual(errors, []);
       await context.close();
     }),

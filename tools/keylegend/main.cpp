@@ -100,7 +100,8 @@ std::string PageFragments() {
     if (key.spoken != key.name) pad += " aria-label=\"" + Html(key.spoken) + "\"";
     pad += "><span class=\"key\">" + Html(std::string(key.name)) + "</span>";
     if (!key.action.empty()) {
-      pad += "<span class=\"does\" aria-hidden=\"true\">" + Html(std::string(key.action)) + "</span>";
+      pad +=
+          "<span class=\"does\" aria-hidden=\"true\">" + Html(std::string(key.action)) + "</span>";
     }
     pad += "</button>\n";
   }

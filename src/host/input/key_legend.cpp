@@ -218,8 +218,8 @@ std::vector<PadKey> PadKeys() {
       spoken = plan.group == PadGroup::kCursor ? std::string(plan.action) + " " + said
                                                : std::string(plan.action) + "（" + said + "）";
     }
-    keys.push_back({plan.key, name, pc.empty() ? nullptr : pc.front(), plan.group, plan.action,
-                    spoken});
+    keys.push_back(
+        {plan.key, name, pc.empty() ? nullptr : pc.front(), plan.group, plan.action, spoken});
   }
   return keys;
 }
