@@ -120,9 +120,9 @@ std::vector<ResultCardLine> ResultCardLines(const ResultCard& card, const CardTi
   lines.push_back(
       {Kind::kScore, {"得点", Number(card.score()) + "点／" + Number(card.full_score()) + "点"}});
   for (const ProblemResult& p : card.problems()) {
-    ResultCardLine line{Kind::kProblem,
-                        {"第" + Number(p.number) + "問", p.compound, Number(p.points) + "点",
-                         OutcomeText(p)}};
+    ResultCardLine line{
+        Kind::kProblem,
+        {"第" + Number(p.number) + "問", p.compound, Number(p.points) + "点", OutcomeText(p)}};
     if (p.hints > 0) line.parts.emplace_back("ヒント使用");
     lines.push_back(std::move(line));
   }
