@@ -14,7 +14,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const web = require("../tests/web/web_support");
-const { StartNginx } = require("../tests/web/nginx_support");
+const { StartNginx } = require("../tests/web/web_server_support");
 
 const folder = path.resolve(process.argv[2] || "build/web");
 const learners = Number(process.argv[3] || 40);
