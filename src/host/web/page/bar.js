@@ -1,14 +1,15 @@
 // The bar under the picture: the key table shown or hidden, full screen, the machine's key names.
 "use strict";
 (() => {
+  const page = AromaticsPage;
   const keys = document.getElementById("keys");
   document.getElementById("toggle-keys").addEventListener("click", (e) => {
     keys.hidden = !keys.hidden;
     e.currentTarget.textContent = keys.hidden ? "キー表を表示" : "キー表を隠す";
-    e.currentTarget.blur();
+    page.pointerClickDone(e);
   });
   document.getElementById("full-screen").addEventListener("click", (e) => {
-    e.currentTarget.blur();
+    page.pointerClickDone(e);
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (document.documentElement.requestFullscreen) {

@@ -11,5 +11,6 @@
   // Whether a course is under way.
   page.course = (inProgress) => {
     status.courseInProgress = inProgress;
+    if (page.whenCourseChanges) page.whenCourseChanges();
   };
 })();
