@@ -80,12 +80,14 @@ function ServeDirectory(dir, typeOf = (name) => CONTENT_TYPES[path.extname(name)
 // every error the page reports are noted.
 // With `clock`, the page runs on playwright's clock from its first moment (timers in real time),
 // so that a key script's `clock` can later fix the wall clock without disturbing the timers.
-// `device` adds to the context's options (deviceScaleFactor, hasTouch, isMobile …).
-async function OpenPage(browser, url, viewport, clock, device = {}) {
+// `device` adds to the context's options (deviceScaleFactor, hasTouch, isMobile …); `init`, a
+// function, runs in the page before any of its own scripts.
+async function OpenPage(browser, url, viewport, clock, device = {}, init = null) {
   const context = await browser.newContext({ viewport, timezoneId: "UTC", deviceScaleFactor: 1,
                                              ...device });
   const page = await context.newPage();
   if (clock) await page.clock.install({ time: UtcTime(clock) });
+  if (init) await page.addInitScript(init);
   const requests = [];
   const errors = [];
   page.on("request", (request) => requests.push(request.url()));

@@ -12,6 +12,7 @@
 #include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
+#include "host/scaling/picture_fit.h"
 
 // The page's side (src/host/web/page/ keeps `AromaticsPage`): a queue of key events, a
 // sleep that a key cuts short, the canvas, and the ended state.
@@ -60,6 +61,16 @@ EM_JS(void, aromatics_page_course, (int in_progress), {
   AromaticsPage.course(in_progress !== 0);
 });
 
+// Hands the page the program's rule of the picture's size and place (aromatics_fit_picture
+// below), which the page asks whenever its stage changes.
+EM_JS(void, aromatics_page_fit_rule, (), {
+  AromaticsPage.fitRule((width, height) => {
+    const at = _aromatics_fit_picture(width, height) >> 2;
+    return { width: HEAP32[at], height: HEAP32[at + 1], x: HEAP32[at + 2], y: HEAP32[at + 3],
+             whole: HEAP32[at + 4], factor: HEAP32[at + 5] };
+  });
+});
+
 // What the screen shows: its lines in reading order, separated by line ends, and what to
 // announce, each "A" (assertive) or "P" (polite) and its text, separated by line ends.
 EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcements), {
@@ -105,6 +116,21 @@ bool TakenFromBrowser(const PcKey& key) {
 
 }  // namespace
 
+// The picture for a room of the page of `room_width` × `room_height` device pixels, as the
+// desktop fits its window: width, height, x, y, whole scale (0: sharp) and the sharp method's
+// factor, in a table the page reads at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* aromatics_fit_picture(int room_width, int room_height) {
+  static int fit[6];
+  const PictureFit f = FitPicture(room_width, room_height, Scaling::kSharp);
+  fit[0] = f.width;
+  fit[1] = f.height;
+  fit[2] = f.x;
+  fit[3] = f.y;
+  fit[4] = f.whole;
+  fit[5] = f.factor;
+  return fit;
+}
+
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
       // The canvas starts opaque black, and so does the picture: all colour 0.
@@ -125,6 +151,7 @@ WebHost::WebHost()
   }
   if (!codes.empty()) codes.pop_back();  // the blank after the last code
   aromatics_page_take_keys(codes.c_str());
+  aromatics_page_fit_rule();
   aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
 }
 
@@ -185,7 +212,8 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
 
 // Converts an area and tells the page only the part of it whose pixels changed, if any: the
 // machine's areas are whole text rows or eight-pixel columns (the first present the whole
-// screen, mostly black), and the page compares every pixel it is told of with its canvas.
+// screen, mostly black), and the page draws what it is told of as it is, since what it was
+// given last is what its canvas shows.
 // Eight pixels whose colour numbers are those of the last present are passed over at once.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   int left = area.width, right = -1, top = -1, bottom = -1;
