@@ -352,6 +352,16 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         await page.screenshot({ path: path.join(settings.shots, `file-page-${size.width}x${size.height}.png`) });
       }
       await page.setViewportSize({ width: 1400, height: 900 });
+      // The page's picture is the one the program's rule gives, the desktop's (picture_fit_test.cpp):
+      // a wide, low stage keeps the whole scale, a laptop's or a zoomed one's goes sharp.
+      const fits = await page.evaluate(() => [[2000, 420], [3000, 630], [2049, 1152], [990, 1760]]
+        .map(([w, h]) => AromaticsPage.pictureFor(w, h)));
+      assert.deepEqual(fits, [
+        { width: 640, height: 400, x: 680, y: 10, whole: 1, factor: 0 },
+        { width: 1008, height: 630, x: 996, y: 0, whole: 0, factor: 2 },
+        { width: 1843, height: 1152, x: 103, y: 0, whole: 0, factor: 3 },
+        { width: 990, height: 619, x: 0, y: 570, whole: 0, factor: 2 },
+      ]);
 
       // The key table can be hidden and shown again; the line keeps its buttons.
       await page.click("#toggle-keys");

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <utility>
 
+#include "host/common/result_card.h"
 #include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
+#include "host/scaling/picture_fit.h"
 
 // The page's side (src/host/web/page/ keeps `AromaticsPage`): a queue of key events, a
 // sleep that a key cuts short, the canvas, and the ended state.
@@ -60,6 +62,16 @@ EM_JS(void, aromatics_page_course, (int in_progress), {
   AromaticsPage.course(in_progress !== 0);
 });
 
+// Hands the page the program's rule of the picture's size and place (aromatics_fit_picture
+// below), which the page asks whenever its stage changes.
+EM_JS(void, aromatics_page_fit_rule, (), {
+  AromaticsPage.fitRule((width, height) => {
+    const at = _aromatics_fit_picture(width, height) >> 2;
+    return { width: HEAP32[at], height: HEAP32[at + 1], x: HEAP32[at + 2], y: HEAP32[at + 3],
+             whole: HEAP32[at + 4], factor: HEAP32[at + 5] };
+  });
+});
+
 // What the screen shows: its lines in reading order, separated by line ends, and what to
 // announce, each "A" (assertive) or "P" (polite) and its text, separated by line ends.
 EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcements), {
@@ -67,6 +79,14 @@ EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcemen
   const said = UTF8ToString(announcements);
   AromaticsPage.describe(text ? text.split("\n") : [],
                          said ? said.split("\n").map((a) => ({ text: a.slice(1), assertive: a[0] === "A" })) : []);
+});
+
+// The result card of a course that has come to its end: its text as the program writes it, and
+// its lines for the page to lay out, separated by line ends, each a kind letter ("H" heading,
+// "T" date and time, "S" score, "P" problem, "N" note) and its parts separated by tabs.
+EM_JS(void, aromatics_page_card, (const char* text, const char* lines), {
+  AromaticsPage.showCard(UTF8ToString(text), UTF8ToString(lines).split("\n").map((line) => ({
+    kind: line[0], parts: line.slice(1).split("\t") })));
 });
 
 // Shows the ended state; returns once the learner starts the program again.
@@ -105,6 +125,21 @@ bool TakenFromBrowser(const PcKey& key) {
 
 }  // namespace
 
+// The picture for a room of the page of `room_width` × `room_height` device pixels, as the
+// desktop fits its window: width, height, x, y, whole scale (0: sharp) and the sharp method's
+// factor, in a table the page reads at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* aromatics_fit_picture(int room_width, int room_height) {
+  static int fit[6];
+  const PictureFit f = FitPicture(room_width, room_height, Scaling::kSharp);
+  fit[0] = f.width;
+  fit[1] = f.height;
+  fit[2] = f.x;
+  fit[3] = f.y;
+  fit[4] = f.whole;
+  fit[5] = f.factor;
+  return fit;
+}
+
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
       // The canvas starts opaque black, and so does the picture: all colour 0.
@@ -125,6 +160,7 @@ WebHost::WebHost()
   }
   if (!codes.empty()) codes.pop_back();  // the blank after the last code
   aromatics_page_take_keys(codes.c_str());
+  aromatics_page_fit_rule();
   aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
 }
 
@@ -240,6 +276,37 @@ void WebHost::DescribeScreen(const ScreenMeaning& meaning) {
     said += (a.assertive ? 'A' : 'P') + a.text;
   }
   aromatics_page_describe(lines.c_str(), said.c_str());
+  if (card_.Take(meaning)) ShowCard();
+}
+
+void WebHost::ShowCard() {
+  const CardTime time = LocalCardTime();
+  std::string lines;
+  for (const ResultCardLine& line : ResultCardLines(card_, time)) {
+    if (!lines.empty()) lines += '\n';
+    switch (line.kind) {
+      case ResultCardLine::Kind::kHeading:
+        lines += 'H';
+        break;
+      case ResultCardLine::Kind::kTime:
+        lines += 'T';
+        break;
+      case ResultCardLine::Kind::kScore:
+        lines += 'S';
+        break;
+      case ResultCardLine::Kind::kProblem:
+        lines += 'P';
+        break;
+      case ResultCardLine::Kind::kNote:
+        lines += 'N';
+        break;
+    }
+    for (size_t i = 0; i < line.parts.size(); ++i) {
+      if (i > 0) lines += '\t';
+      lines += line.parts[i];
+    }
+  }
+  aromatics_page_card(ResultCardText(card_, time).c_str(), lines.c_str());
 }
 
 void WebHost::CourseInProgress(bool in_progress) {

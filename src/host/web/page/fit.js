@@ -13,8 +13,8 @@
   // fill it well; where the largest whole scale would leave more than a fifth of the fitting
   // size unused (or none fits), the picture takes the fitting size, kept sharp: scaled up by the
   // next whole factor with nearest-neighbour sampling, then down to its size with linear
-  // filtering. (The room the picture's 16:10 leaves on two sides does not count.) The stage is
-  // measured only when the browser has laid it out.
+  // filtering. (The room the picture's 16:10 leaves on two sides does not count.) The program
+  // decides the size (pictureFor); the stage is measured only when the browser has laid it out.
   const sharp = document.getElementById("sharp");
   const sharpContext = sharp.getContext("2d", { alpha: false, desynchronized: true });
   const upscaled = document.createElement("canvas");
@@ -43,20 +43,20 @@
   }
   page.sharpen = sharpen;
 
-  // The picture's size for a room of `deviceWidth` × `deviceHeight` device pixels:
-  // { width, height, whole (its whole scale, 0 when sharp), factor (the sharp method's whole
-  // factor, 0 when whole) }.
+  // The picture for a room of `deviceWidth` × `deviceHeight` device pixels, as the program
+  // decides it (its rule is the desktop's, src/host/scaling/picture_fit.h): { width, height,
+  // x, y (its corner in the room), whole (its whole scale, 0 when sharp), factor (the sharp
+  // method's whole factor, 0 when whole) }. The program hands its rule over when it starts.
+  let rule = null;
+  let measureWaits = false;  // the stage was laid out before the program started
   function pictureFor(deviceWidth, deviceHeight) {
-    const fitting = Math.min(deviceWidth / SCREEN_WIDTH, deviceHeight / SCREEN_HEIGHT);
-    const whole = Math.floor(fitting);
-    if (whole >= 1 && whole >= 0.8 * fitting) {
-      return { width: SCREEN_WIDTH * whole, height: SCREEN_HEIGHT * whole, whole, factor: 0 };
-    }
-    const aspect = SCREEN_WIDTH / SCREEN_HEIGHT;
-    const width = Math.max(1, Math.floor(Math.min(deviceWidth, deviceHeight * aspect)));
-    const height = Math.max(1, Math.round(width / aspect));
-    return { width, height, whole: 0, factor: Math.max(1, Math.ceil(width / SCREEN_WIDTH)) };
+    return rule(deviceWidth, deviceHeight);
   }
+  page.pictureFor = pictureFor;
+  page.fitRule = (programRule) => {
+    rule = programRule;
+    if (measureWaits) queueMicrotask(measure);
+  };
 
   // `box` is the picture's box in CSS pixels, `deviceWidth` × `deviceHeight` its size in device
   // pixels.
@@ -66,8 +66,8 @@
     const { width, height, whole } = chosen;
     sharpFactor = chosen.factor;
     // The picture's corner on a whole device pixel of the window, placed from its box's corner.
-    const x = Math.round(box.left * ratio + (deviceWidth - width) / 2);
-    const y = Math.round(box.top * ratio + (deviceHeight - height) / 2);
+    const x = Math.round(box.left * ratio) + chosen.x;
+    const y = Math.round(box.top * ratio) + chosen.y;
     const at = `translate(${x / ratio - box.left}px, ${y / ratio - box.top}px) `;
     if (sharpFactor) {
       if (upscaled.width !== SCREEN_WIDTH * sharpFactor) {
@@ -106,6 +106,8 @@
   // nothing is laid out for the script alone. (Device-pixel box sizes are not used: under
   // device emulation they come in CSS pixels.)
   function measure() {
+    measureWaits = !rule;
+    if (measureWaits) return;
     const ratio = window.devicePixelRatio || 1;
     const box = picture.getBoundingClientRect();
     const barBox = bar.getBoundingClientRect();

@@ -1,7 +1,9 @@
-// A class on a real web server: Debian's nginx serves the browser edition's folder with the
-// documented configuration (packaging/web/nginx-aromatics.conf), and forty learners open it at
-// once, each in a browser context of their own. Every one reaches the title and gets the
-// offline copy; a second visit costs the server nothing but revalidations; nginx logs no error.
+// A class on a real web server: Debian's nginx or Apache serves the browser edition's folder
+// with the documented configuration (packaging/web/nginx-aromatics.conf, included in the
+// folder's location; packaging/web/apache-aromatics.htaccess, as the folder's .htaccess), and
+// the learners open it at once, each in a browser context of their own. Every one reaches the
+// title and gets the offline copy; a second visit costs the server nothing but revalidations;
+// the server logs no error.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -9,14 +11,20 @@ const { test } = require("node:test");
 const fs = require("node:fs");
 const path = require("node:path");
 const web = require("./web_support");
-const { StartNginx } = require("./nginx_support");
+const { StartNginx, StartApache } = require("./web_server_support");
 
-// --page build/web/index.html --replay --keys --shots, --nginx PROGRAM --conf FILE and
-// --learners N (40 unless told).
+// --page build/web/index.html --replay --keys --shots, --server nginx|apache --program PROGRAM
+// --conf FILE and --learners N (40 unless told).
 const settings = web.SettingsFromArgs(process.argv.slice(2));
-settings.shots = path.join(settings.shots, "nginx");
-fs.mkdirSync(settings.shots, { recursive: true });
 const folder = path.dirname(settings.page);
+const servers = {
+  nginx: () => StartNginx({ program: settings.program, folder, snippet: settings.conf }),
+  apache: () => StartApache({ program: settings.program, folder, htaccess: settings.conf }),
+};
+const Start = servers[settings.server];
+if (!Start) throw new Error(`--server ${settings.server}: nginx or apache`);
+settings.shots = path.join(settings.shots, settings.server);
+fs.mkdirSync(settings.shots, { recursive: true });
 const learners = Number(settings.learners || 40);
 const viewport = { width: 700, height: 500 };
 
@@ -60,9 +68,9 @@ async function Visit(context, url, name, replayShots) {
   return seen;
 }
 
-test(`${learners} learners open the folder from nginx at once`, { timeout: 280000 }, async (t) => {
+test(`${learners} learners open the folder from ${settings.server} at once`, { timeout: 280000 }, async (t) => {
   const replayShots = web.ReplayShots(settings);
-  const server = await StartNginx({ program: settings.nginx, folder, snippet: settings.conf });
+  const server = await Start();
   t.after(async () => {
     await server.stop();
     server.remove();
