@@ -25,7 +25,8 @@ function FreePort() {
   });
 }
 
-// The whole nginx.conf around the documented file: the folder at `location` (a path ending in /).
+// The whole nginx.conf around the documented file: the folder at `location` (a path ending in /),
+// and that path without its slash sent there, as the hosting guide shows.
 // Its access log has the fields of LOG_FIELDS, tab-separated.
 function NginxConfiguration(dir, port, folder, snippet, location) {
   const at = (name) => path.join(dir, name);
@@ -46,6 +47,9 @@ http {
     server {
         listen 127.0.0.1:${port};
         server_name localhost;
+        location = ${location.replace(/\/$/, "")} {
+            return 301 ${location};
+        }
         location ${location} {
             alias ${folder}/;
             include ${snippet};
