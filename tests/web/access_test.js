@@ -79,7 +79,8 @@ async function ScreenInTree(page) {
   return {
     picture: nodes.find((n) => n.role === "image" && n.name === "芳香族化合物の練習画面"),
     lines: meaning ? meaning.children.map(web.TreeText).filter((line) => line !== "") : null,
-    live: nodes.filter((n) => n.live).map((n) => n.live),
+    // (The result card's status line, at the end of a course, is a live region of its own.)
+    live: nodes.filter((n) => n.live && n.role !== "status").map((n) => n.live),
     nodes,
   };
 }
