@@ -3,7 +3,7 @@
 // folder's location; packaging/web/apache-aromatics.htaccess, as the folder's .htaccess), and
 // the learners open it at once, each in a browser context of their own. Every one reaches the
 // title and gets the offline copy; a second visit costs the server nothing but revalidations;
-// the server logs no error.
+// the server logs no error. The folder's address without its slash leads to the folder.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -83,6 +83,12 @@ test(`${learners} learners open the folder from ${settings.server} at once`, { t
   const expected = fs.readdirSync(folder).filter((file) => file !== "service-worker.js")
     .map((file) => new URL(file, server.url).href).sort();
 
+  // The folder's address typed without its slash is sent to the folder.
+  const bare = server.url.replace(/\/$/, "");
+  const redirect = await fetch(bare, { redirect: "manual" });
+  assert.deepEqual([redirect.status, new URL(redirect.headers.get("Location"), bare).href], [301, server.url]);
+  const before = server.Requests().length;
+
   // The first visit: the title, and the offline copy complete.
   const first = await Promise.all(contexts.map(async (context, i) => {
     const seen = await Visit(context, server.url, `first-${i + 1}`, replayShots);
@@ -91,7 +97,7 @@ test(`${learners} learners open the folder from ${settings.server} at once`, { t
     return seen;
   }));
   for (const [i, seen] of first.entries()) assert.deepEqual(seen.errors, [], `learner ${i + 1}`);
-  const firstRequests = server.Requests();
+  const firstRequests = server.Requests(before);
   assert.deepEqual(firstRequests.filter((r) => ![200, 304].includes(r.status)), []);
   // Each learner had the page itself from the server.
   assert.equal(firstRequests.filter((r) => r.uri === new URL(server.url).pathname && r.status === 200).length,
@@ -118,7 +124,7 @@ test(`${learners} learners open the folder from ${settings.server} at once`, { t
   }
   await Promise.all(contexts.map((context) => context.close()));
   await server.stop();
-  const again = server.Requests(firstRequests.length);
+  const again = server.Requests(before + firstRequests.length);
   assert.deepEqual(again.filter((r) => r.status !== 304), [], "the second visits");
   const worker = new URL("service-worker.js", server.url).pathname;
   assert.ok(again.filter((r) => r.uri === worker).length >= learners, "each browser asked for a new worker");

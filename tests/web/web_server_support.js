@@ -25,7 +25,8 @@ function FreePort() {
   });
 }
 
-// The whole nginx.conf around the documented file: the folder at `location` (a path ending in /).
+// The whole nginx.conf around the documented file: the folder at `location` (a path ending in /),
+// and that path without its slash sent there, as the hosting guide shows.
 // Its access log has the fields of LOG_FIELDS, tab-separated.
 function NginxConfiguration(dir, port, folder, snippet, location) {
   const at = (name) => path.join(dir, name);
@@ -46,6 +47,9 @@ http {
     server {
         listen 127.0.0.1:${port};
         server_name localhost;
+        location = ${location.replace(/\/$/, "")} {
+            return 301 ${location};
+        }
         location ${location} {
             alias ${folder}/;
             include ${snippet};
@@ -73,10 +77,10 @@ async function WaitForListening(port, child) {
 
 // The whole apache2.conf around the documented file, the .htaccess of `folder`, mapped to /`name`
 // as the hosting guide shows (so that /`name` is sent to /`name`/ by the server itself), with
-// Debian's defaults otherwise (its types, no .ht files sent). Its access log has the fields of
-// LOG_FIELDS, tab-separated, with the whole request line for the address (the address asked for:
-// Apache logs a folder's address as its index.html), the time taken in microseconds and the
-// start in milliseconds; `ApacheRequest` converts them.
+// Debian's defaults otherwise (its types where media-types is installed, no .ht files sent). Its
+// access log has the fields of LOG_FIELDS, tab-separated, with the whole request line for the
+// address (the address asked for: Apache logs a folder's address as its index.html), the time
+// taken in microseconds and the start in milliseconds; `ApacheRequest` converts them.
 function ApacheConfiguration(dir, port, folder, name, modules) {
   const at = (name) => path.join(dir, name);
   const load = ["mpm_event", "authz_core", "alias", "mime", "dir", "filter", "deflate", "headers"]
@@ -96,7 +100,7 @@ ErrorLog ${at("error.log")}
 LogLevel warn
 LogFormat "%>s\t%O\t%m\t%r\t%{User-Agent}i\t%{msec}t\t%D" learners
 CustomLog ${at("access.log")} learners
-TypesConfig /etc/mime.types
+TypesConfig ${fs.existsSync("/etc/mime.types") ? "/etc/mime.types" : "/dev/null"}
 DocumentRoot ${dir}
 <Directory />
     AllowOverride None
