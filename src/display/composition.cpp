@@ -87,7 +87,7 @@ void Compositor::RebuildDrawnCells() {
 
 const Frame& Compositor::Compose(int shown, int64_t now_micros) {
   if (stale_rows_ != 0) RebuildDrawnCells();
-  const bool hidden = BlinkHidden(now_micros);
+  const bool hidden = BlinkHiddenAt(now_micros);
   uint32_t bands = text_bands_changed_;
   if (shown != composed_page_) {
     bands = kAllBands;

@@ -48,6 +48,11 @@ class Compositor {
 
   // True when the text plane shows a blinking glyph.
   bool HasVisibleBlink();
+  // With steady blinking on, blinking glyphs stay in their visible phase at every moment.
+  void SetSteadyBlink(bool steady) { steady_blink_ = steady; }
+  bool SteadyBlink() const { return steady_blink_; }
+  // True while blinking glyphs are hidden at that moment, steady blinking taken into account.
+  bool BlinkHiddenAt(int64_t now_micros) const { return !steady_blink_ && BlinkHidden(now_micros); }
   // The picture brought up to date for the page shown (-1 for none) at the given moment.
   const Frame& Compose(int shown, int64_t now_micros);
   // The bands composed again since the last call, whoever asked for the composition: only these
@@ -86,6 +91,7 @@ class Compositor {
   std::array<uint32_t, kGraphicsPages> page_bands_written_{kAllBands, kAllBands};
   int composed_page_ = -2;  // the page it shows, -1 for none, -2 before the first
   bool composed_blink_hidden_ = false;
+  bool steady_blink_ = false;
   // Bands composed again since they were last taken.
   uint32_t unpresented_bands_ = kAllBands;
 };

@@ -129,6 +129,12 @@ class Machine final : public ScreenView {
 
   // The f·1 trap binding.
   void ArmQuitTrap(bool armed) { keyboard_.ArmTrap(armed); }
+  // Steady blinking, for learners who ask for less motion (a reduced-motion setting, a command
+  // line option): blinking text shows steadily in its visible phase, at every moment and in
+  // every composed frame; the rest of the screen is unchanged, and waits no longer wake for
+  // blink changes. Off by default, as on the original screen. May be switched at any time.
+  void SetSteadyBlink(bool steady);
+  bool SteadyBlink() const { return compositor_.SteadyBlink(); }
   // Tells the host whether a course is under way (Host::CourseInProgress).
   void SetCourseInProgress(bool in_progress) { host_.CourseInProgress(in_progress); }
 
@@ -157,6 +163,8 @@ class Machine final : public ScreenView {
   void Pump();
   void PresentIfDue(bool force);
   bool HasVisibleBlink() const;
+  // True when blinking glyphs are on screen and steady blinking is off.
+  bool BlinkChangesPicture() const;
   // The text of a row (or of every row) changed.
   void TextRowChanged(int row);
   void AllTextChanged();

@@ -11,6 +11,17 @@ bool Machine::HasVisibleBlink() const {
   return compositor_.HasVisibleBlink();
 }
 
+bool Machine::BlinkChangesPicture() const {
+  return !compositor_.SteadyBlink() && compositor_.HasVisibleBlink();
+}
+
+void Machine::SetSteadyBlink(bool steady) {
+  if (steady == compositor_.SteadyBlink()) return;
+  compositor_.SetSteadyBlink(steady);
+  // Blinking glyphs hidden now show again at the next present.
+  if (compositor_.HasVisibleBlink()) dirty_ = true;
+}
+
 void Machine::TextRowChanged(int row) {
   dirty_ = true;
   compositor_.TextRowChanged(row);
@@ -31,7 +42,7 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
 
 void Machine::PresentIfDue(bool force) {
   const int64_t now = host_.NowMicros();
-  const bool hidden = BlinkHidden(now);
+  const bool hidden = compositor_.BlinkHiddenAt(now);
   const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();
   if (!force && !dirty_ && !blink_changed) return;
   if (!force && now - last_present_ < kPresentIntervalMicros && !blink_changed) return;

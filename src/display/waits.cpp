@@ -20,7 +20,7 @@ constexpr int64_t kKeyWaitLimitMicros = 60'000'000;
 
 int64_t Machine::NextWake(int64_t now, int64_t limit) const {
   int64_t wake = limit;
-  if (HasVisibleBlink()) wake = std::min(wake, NextBlinkChange(now));
+  if (BlinkChangesPicture()) wake = std::min(wake, NextBlinkChange(now));
   // A changed screen not yet shown falls due one present interval after the last one, and
   // never now: the wait always moves time on.
   if (dirty_) wake = std::min(wake, std::max(now + 1, last_present_ + kPresentIntervalMicros));

@@ -132,6 +132,28 @@ TEST_F(MachineText, BlinkingGlyphIsHiddenForTheLastQuarterOfThePeriod) {
   EXPECT_EQ(CountColour(frame, 0, 0, 0), shown_dark);
 }
 
+// With steady blinking, every moment of the period shows the blinking glyph as its visible
+// phase does, and switching it off brings the hidden quarter back.
+TEST_F(MachineText, SteadyBlinkShowsTheVisiblePhaseAtEveryMoment) {
+  m.SetTextCursor(0, 0);
+  m.PutText("W", false);
+  m.SetCellAttribute(0, 0, 0xA7);  // cyan, reverse, blinking
+  m.SetCellAttribute(1, 0, 0x87);  // a blinking blank: nothing to hide
+  m.DrawLine(0, 0, 639, 399, 2, LineKind::kLine);
+  Frame visible, hidden;
+  m.ComposeFrame(visible, 0);
+  m.ComposeFrame(hidden, kBlinkPeriodMicros * 3 / 4);
+  ASSERT_FALSE(visible.pixels == hidden.pixels);
+  m.SetSteadyBlink(true);
+  for (int64_t at = -kBlinkPeriodMicros; at <= 2 * kBlinkPeriodMicros; at += 53'125) {
+    m.ComposeFrame(frame, at);
+    EXPECT_TRUE(frame.pixels == visible.pixels) << "at " << at << " µs";
+  }
+  m.SetSteadyBlink(false);
+  m.ComposeFrame(frame, kBlinkPeriodMicros * 3 / 4);
+  EXPECT_TRUE(frame.pixels == hidden.pixels);
+}
+
 TEST_F(MachineText, FullWidthCharacterSplitsItsGlyphOverTwoCells) {
   const uint8_t* glyph = FullWidthGlyph(U'芳');
   if (glyph == nullptr) GTEST_SKIP() << "font table not generated";

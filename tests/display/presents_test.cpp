@@ -131,6 +131,30 @@ TEST(Presents, ABlinkChangeNamesOnlyTheBlinkingRow) {
   EXPECT_TRUE(host.shown.pixels == now.pixels);
 }
 
+// Switched on while blinking text is hidden, steady blinking shows it at the next wait, and
+// from then on the blinking row is never presented again and no wait wakes for it.
+TEST(Presents, SteadyBlinkShowsHiddenTextAtOnceAndThenNeverChangesIt) {
+  testing::FakeHost host;
+  Machine m(host);
+  m.SetTextCursor(30, 17);
+  m.PutText("SPACE", false);
+  for (int c = 30; c < 35; ++c) m.SetCellAttribute(c, 17, 0x87);
+  m.Pause(static_cast<float>(kBlinkPeriodMicros * 3 / 4 / kPauseTurnMicros) + 10);  // hidden
+  ASSERT_TRUE(BlinkHidden(host.now));
+  Frame visible;
+  m.ComposeFrame(visible, 0);
+  ASSERT_FALSE(host.shown.pixels == visible.pixels);
+  m.SetSteadyBlink(true);
+  m.Pause(200);
+  EXPECT_TRUE(host.shown.pixels == visible.pixels);
+  const int presents = host.presents;
+  const size_t waits = host.deadlines.size();
+  m.Pause(static_cast<float>(3 * kBlinkPeriodMicros / kPauseTurnMicros));
+  EXPECT_EQ(host.presents, presents);
+  EXPECT_EQ(host.deadlines.size(), waits + 1);  // one sleep to the pause's end
+  EXPECT_TRUE(host.shown.pixels == visible.pixels);
+}
+
 // A frame composed for someone else between two presents (a host's screen shot) must not hide a
 // change from the next present: the host still gets every changed rectangle.
 TEST(Presents, AFrameComposedInBetweenLosesNothingForTheNextPresent) {

@@ -80,6 +80,12 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
       {"--integer-scale", Display::kOffscreen, 0, "", "", windowed},
       {"--integer-scale=yes", Display::kNone, 2, "",
        "aromatics: option '--integer-scale' takes no value" + see_help, ""},
+      {"--no-blink", Display::kOffscreen, 0, "", "", windowed},
+      {"--no-blink --fullscreen --integer-scale", Display::kOffscreen, 0, "", "", full_screen},
+      {"--no-blink=yes", Display::kNone, 2, "",
+       "aromatics: option '--no-blink' takes no value" + see_help, ""},
+      {"--no-blinking", Display::kNone, 2, "",
+       "aromatics: unknown option '--no-blinking'" + see_help, ""},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kProgram[] = "aromatics";
 
-enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale };
+enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale, kNoBlink };
 
 constexpr OptionDef kOptions[] = {
     {"help", 'h', nullptr, kHelp},
@@ -17,6 +17,7 @@ constexpr OptionDef kOptions[] = {
     {"fullscreen", 0, nullptr, kFullScreen},
     {"scale", 0, "a number", kScale},
     {"integer-scale", 0, nullptr, kIntegerScale},
+    {"no-blink", 0, nullptr, kNoBlink},
 };
 
 // A whole number from kMinScale to kMaxScale written with digits only, or 0.
@@ -58,6 +59,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       case kIntegerScale:
         line.integer_scale = true;
         break;
+      case kNoBlink:
+        line.no_blink = true;
+        break;
     }
   }
   std::string error = read.error;
@@ -89,6 +93,7 @@ std::string HelpText() {
          "      --integer-scale  whole scales only, every pixel of the screen a square of\n"
          "                    screen pixels; by default a screen that whole scales fill\n"
          "                    badly (1366 × 768, say) gets a larger picture, kept sharp\n"
+         "      --no-blink    blinking text stays shown, for less motion on the screen\n"
          "\n"
          "F1 asks whether to quit; the window's close button leaves at once.\n";
 }

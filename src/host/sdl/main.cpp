@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     return refused ? aromatics::kExitUsage : aromatics::kExitFailed;
   }
   aromatics::Machine machine(host);
+  machine.SetSteadyBlink(line.no_blink);
   const int exit_code =
       aromatics::RunGuarded([&] { return aromatics::RunProgram(machine); }, error);
   if (!error.empty()) std::fprintf(stderr, "aromatics: %s\n", error.c_str());

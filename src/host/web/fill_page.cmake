@@ -1,8 +1,9 @@
 # Puts the page's style sheet and scripts, the key legend and pad written from the PC key table
 # by a native build's aromatics-keylegend, and the tab's icon (a PNG the native build drew) into
 # the page:
-#   cmake -DPAGE=… -DSTYLE=… -DPAGE_SCRIPT=… -DAPP_SCRIPT=… -DKEYS=… -DTAB_ICON=… -DOUTPUT=…
-#         -DVERSION=x.y.z -P fill_page.cmake
+#   cmake -DPAGE=… -DSTYLE=… -DPAGE_SCRIPT=a.js,b.js,… -DAPP_SCRIPT=… -DKEYS=… -DTAB_ICON=…
+#         -DVERSION=x.y.z -DOUTPUT=… -P fill_page.cmake
+# The page's script is its parts (PAGE_SCRIPT, separated by commas) one after the other.
 file(READ "${PAGE}" page)
 file(READ "${KEYS}" keys)
 string(FIND "${keys}" "<!-- KEY PAD -->" pad_at)
@@ -14,7 +15,12 @@ string(SUBSTRING "${keys}" ${pad_at} -1 pad)
 string(REPLACE "<!-- KEY LEGEND -->\n" "" legend "${legend}")
 string(REPLACE "<!-- KEY PAD -->\n" "" pad "${pad}")
 file(READ "${STYLE}" style)
-file(READ "${PAGE_SCRIPT}" page_script)
+string(REPLACE "," ";" page_parts "${PAGE_SCRIPT}")
+set(page_script "")
+foreach(part IN LISTS page_parts)
+  file(READ "${part}" text)
+  string(APPEND page_script "${text}")
+endforeach()
 file(READ "${APP_SCRIPT}" app_script)
 # The tab's icon is in the page itself, so that no load of the page asks for anything but the
 # page: a request that reaches the service worker being replaced by a new version starts it again

@@ -11,7 +11,7 @@
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
 
-// The page's side (src/host/web/page_script.js keeps `AromaticsPage`): a queue of key events, a
+// The page's side (src/host/web/page/ keeps `AromaticsPage`): a queue of key events, a
 // sleep that a key cuts short, the canvas, and the ended state.
 
 // clang-format off
@@ -61,7 +61,7 @@ EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
 namespace aromatics {
 namespace {
 
-// The kinds of page event (page_script.js keeps the same numbers).
+// The kinds of page event (page/keys.js keeps the same numbers).
 enum PageEvent : int { kNoEvent = 0, kKeyDown = 1, kKeyRepeat = 2, kKeyUp = 3, kFocusLost = 4 };
 
 constexpr std::array<uint32_t, 8> kRgba = [] {

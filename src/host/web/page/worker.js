@@ -1,3 +1,4 @@
+// The offline copy: the service worker registered, a new version taken over before a course, and what the version line says of the copy.
 // Served over http(s), the page keeps its folder for use offline through a service worker; from
 // disk, where the page may be alone, it does not. A worker that cannot be registered or
 // installed changes nothing: the page runs from the network, and the version line in the bar
