@@ -184,7 +184,21 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
   const can = engine.can;
   const watched = await Serve(folder, { watch: true });
   const problem = Replay(settings.keys, "problem");
-  const course = Replay(settings.course, "course");
+  // The program draws each problem from the clock, which runs on in the replay with virtual time
+  // and stands still in the page: the course's clock is set again before each problem is drawn
+  // (once the title waits, and before each RETURN), so that both read the same time there.
+  const courseScript = path.join(scratch, "course.keys");
+  const lines = fs.readFileSync(settings.course, "utf8").split("\n");
+  const clock = lines.find((line) => /^clock\s/i.test(line));
+  assert.ok(clock, "the course sets its clock");
+  const steps = [];
+  for (const line of lines) {
+    if (line === clock) continue;
+    if (/^tap\s+(space|return)\b/i.test(line)) steps.push(clock);
+    steps.push(line);
+  }
+  fs.writeFileSync(courseScript, steps.join("\n"));
+  const course = Replay(courseScript, "course");
   t.after(async () => {
     await engine.close();
     await watched.stop();
@@ -201,7 +215,7 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
     t.test("a whole course on a fixed clock: no page error, every shot the replay's", async (st) => {
       const page = await Open(st);
       await page.goto(watched.url);
-      const compared = await Play(page, settings.course, course, "course-", KeyTap(page));
+      const compared = await Play(page, courseScript, course, "course-", KeyTap(page));
       assert.equal(compared.length, 22);
       await page.waitFor(() => AromaticsPage.status.ended);
       await NoErrors(page);
@@ -276,11 +290,12 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
 
     t.test("under the policy of engines without 'wasm-unsafe-eval' the program starts", async (st) => {
       const server = await Serve(folder, { watch: true,
-        page: (html) => html.replace(" 'wasm-unsafe-eval'", "") });
+        page: (html) => html.replace(/(script-src[^;"]*) 'wasm-unsafe-eval'/, "$1") });
       st.after(() => server.stop());
       const page = await Open(st);
       await page.goto(server.url);
       assert.equal(await page.evaluate(() => document.querySelector("meta[http-equiv]").content.includes("wasm-unsafe-eval")), false);
+      assert.equal(await page.evaluate(() => document.querySelector("meta[http-equiv]").content.includes("'unsafe-eval'")), true);
       await WaitForKeyWait(page);
       await Shot(page, problem("title"), "old-policy-title");
       await NoErrors(page);
@@ -288,7 +303,7 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
 
     t.test("a program that cannot start: the failure screen says so in Japanese, the engine's words under details",
       async (st) => {
-        const server = await Serve(folder, { page: (html) => html.replace(" 'unsafe-eval' 'wasm-unsafe-eval'", "") });
+        const server = await Serve(folder, { page: (html) => html.replace(/(script-src[^;"]*) 'unsafe-eval' 'wasm-unsafe-eval'/, "$1") });
         st.after(() => server.stop());
         const page = await Open(st);
         await page.goto(server.url);
