@@ -12,7 +12,7 @@ const { PNG } = require("pngjs");
 const ENGINES = ["chromium", "webkit", "gecko"];
 
 // A browser's clock in the page's time zone: the tests fix wall clocks in UTC.
-const BROWSER_ENV = { ...process.env, TZ: "UTC", LANG: "ja_JP.UTF-8" };
+const BROWSER_ENV = { ...process.env, TZ: "UTC" };
 
 function FreePort() {
   return new Promise((resolve, reject) => {
@@ -124,7 +124,8 @@ async function LaunchGecko() {
     can: { touch: true, beforeunload: true, offlineEmulation: false },
     async newPage({ width = 1400, height = 900 } = {}) {
       const context = await browser.createBrowserContext();
-      const page = await context.newPage();
+      // A window of its own: a tab behind another is hidden, and its timers are slowed down.
+      const page = await context.newPage({ type: "window" });
       await page.setViewport({ width, height });
       return {
         raw: page,
@@ -175,25 +176,18 @@ function WebDriverKey(code) {
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
-async function LaunchWebKit() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-  const display = await new Promise((resolve, reject) => {
-    xvfb.once("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    xvfb.stdio[3].once("data", (data) => resolve(String(data).trim()));
-  });
+// A WebKitWebDriver of its own for each page: the driver holds one session at a time.
+async function StartWebKitDriver(display) {
   const port = await FreePort();
   const driver = spawn(process.env.AROMATICS_WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`],
-                       { env: { ...BROWSER_ENV, DISPLAY: `:${display}` }, stdio: ["ignore", "ignore", "inherit"] });
+                       { env: { ...BROWSER_ENV, DISPLAY: `:${display}` }, stdio: ["ignore", "ignore", "ignore"] });
   const base = `http://127.0.0.1:${port}`;
   async function call(method, address, body) {
     const response = await fetch(base + address, {
       method, headers: { "Content-Type": "application/json" }, body: body && JSON.stringify(body) });
     const answer = await response.json();
     if (answer.value && answer.value.error) {
-      const error = new Error(`${method} ${address}: ${answer.value.error}: ${answer.value.message}`);
-      error.webdriver = answer.value.error;
-      throw error;
+      throw new Error(`${method} ${address}: ${answer.value.error}: ${answer.value.message}`);
     }
     return answer.value;
   }
@@ -202,23 +196,34 @@ async function LaunchWebKit() {
       await call("GET", "/status");
       break;
     } catch (error) {
-      if (i > 100) throw error;
+      if (i > 200) throw error;
       await Sleep(50);
     }
   }
-  const sessions = new Set();
+  return { call, stop: () => driver.kill() };
+}
+
+async function LaunchWebKit() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const display = await new Promise((resolve, reject) => {
+    xvfb.once("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
+    xvfb.stdio[3].once("data", (data) => resolve(String(data).trim()));
+  });
+  const pages = new Set();
   return {
     name: "webkit",
     // WebDriver answers a beforeunload prompt itself; WebKitGTK's driver has no touch input.
     can: { touch: false, beforeunload: false, offlineEmulation: false },
     async newPage({ width = 1400, height = 900 } = {}) {
+      const driver = await StartWebKitDriver(display);
+      const call = driver.call;
       const session = await call("POST", "/session", { capabilities: { alwaysMatch: {
         "webkitgtk:browserOptions": { binary: process.env.AROMATICS_MINIBROWSER || MINIBROWSER,
                                       args: ["--automation"] },
         unhandledPromptBehavior: "accept",
       } } });
       const at = `/session/${session.sessionId}`;
-      sessions.add(at);
       // The window is sized so that its page (the viewport) has the size asked for.
       await call("POST", `${at}/window/rect`, { width, height });
       const inner = await call("POST", `${at}/execute/sync`,
@@ -237,6 +242,12 @@ async function LaunchWebKit() {
         actions: [{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
                   { type: "pointerDown", button: 0 }, { type: "pause", duration: 30 },
                   { type: "pointerUp", button: 0 }] }]);
+      const close = async () => {
+        if (!pages.delete(close)) return;
+        await call("DELETE", at).catch(() => {});
+        driver.stop();
+      };
+      pages.add(close);
       const page = {
         goto: (url) => call("POST", `${at}/url`, { url }),
         reload: () => call("POST", `${at}/refresh`, {}),
@@ -251,16 +262,12 @@ async function LaunchWebKit() {
         touchTap: (x, y) => pointer("touch", x, y),
         closeAsks: null,
         back: () => call("POST", `${at}/back`, {}),
-        async close() {
-          sessions.delete(at);
-          await call("DELETE", at).catch(() => {});
-        },
+        close,
       };
       return page;
     },
     async close() {
-      for (const at of sessions) await call("DELETE", at).catch(() => {});
-      driver.kill();
+      for (const close of [...pages]) await close();
       xvfb.kill();
     },
   };

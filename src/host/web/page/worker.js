@@ -82,11 +82,13 @@
     workers.register("service-worker.js", { updateViaCache: "none" }).then((found) => {
       registration = found;
       ask();
-    }, (error) => {
-      // The browser's words differ; a wrong type and a missing file are what a web space gets wrong.
-      const text = String(error && error.message);
-      refuse(/MIME|mime|type/.test(text) ? "type" : /404|status|HTTP/.test(text) ? "missing" : "other",
-             "service-worker.js");
+    }, () => {
+      // The browsers' words differ: the worker's own answer tells what the web space got wrong.
+      fetch("service-worker.js", { method: "HEAD", cache: "no-store" }).then((response) => {
+        const type = response.headers.get("Content-Type") || "";
+        refuse(!response.ok ? "missing" : /javascript|ecmascript/i.test(type) ? "other" : "type",
+               "service-worker.js");
+      }, () => refuse("other"));
     });
   });
 
