@@ -251,7 +251,7 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       assert.deepEqual([pageErrors, consoleErrors], [[], []]);
     }),
 
-    t.test("a new version of the folder: found at one visit, shown at the next, the old cache gone", async (st) => {
+    t.test("a new version of the folder: found at one visit, shown at the next, the old cache kept as the previous version", async (st) => {
       const { root, copy } = CopyFolder("update");
       const server = await Serve(root);
       st.after(() => server.stop());
@@ -276,13 +276,13 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       assert.ok(both.includes(old[0]));
       await second.page.close();
 
-      // The next visit runs the new version; only its cache is left.
+      // The next visit runs the new version; the old cache stays as the previous whole version.
       const third = await NewPage(context);
       await third.page.goto(server.url);
       assert.equal(await IsNext(third.page), true);
       const state = await WorkerState(third.page);
       assert.equal(state.controlled, true);
-      assert.deepEqual(state.caches, both.filter((name) => name !== old[0]));
+      assert.deepEqual(state.caches, both);
       await third.page.waitForFunction(() => AromaticsPage.status.presents > 0);
       for (const { pageErrors, consoleErrors } of [first, second, third]) {
         assert.deepEqual([pageErrors, consoleErrors], [[], []]);
@@ -335,8 +335,9 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       const state = await WorkerState(tab.page);
       assert.equal(state.controlled, true);
       assert.equal(state.waiting, false);
-      assert.equal(state.caches.length, 1, state.caches.join(", "));
-      assert.notEqual(state.caches[0], old.caches[0], "the cache of the new version");
+      // The new version's cache, and the old one kept as the previous version.
+      assert.equal(state.caches.length, 2, state.caches.join(", "));
+      assert.ok(state.caches.includes(old.caches[0]), state.caches.join(", "));
       await tab.page.waitForTimeout(500);
       assert.equal(tabLoads, 2, "the reload and the page's own load as the new version");
       assert.deepEqual(requests, [server.url, server.url]);

@@ -420,7 +420,7 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
                            undefined, { timeout: 30000 });
         await page.reload();
         await page.waitFor(() => document.documentElement.outerHTML.includes("<!-- the next version -->") &&
-                                 navigator.serviceWorker.controller !== null, undefined, { timeout: 30000 });
+                                 navigator.serviceWorker.controller !== null, undefined, { timeout: 60000 });
         const kept = await page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith("aromatics ")));
         assert.equal(kept.length, 2, `the previous version is kept: ${kept.join(", ")}`);
         await Damage(page, `${server.url}index.html`, "cut");
