@@ -29,4 +29,8 @@
   });
   // Chromebooks type End, Delete and F1 with the Search key; the key table says so there.
   if (/\bCrOS\b/.test(navigator.userAgent)) document.documentElement.classList.add("cros");
+  // A Mac types End, Delete and F1 with fn (an iPad says it is a Mac, with a touch screen).
+  if (/^Mac/.test(navigator.platform) && !(navigator.maxTouchPoints > 1)) {
+    document.documentElement.classList.add("mac");
+  }
 })();
