@@ -353,6 +353,58 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       }
     }),
 
+    t.test("installed on a home screen: back at the front it takes a new version, unless a course is under way", async (st) => {
+      const { root, copy } = CopyFolder("resumed");
+      const server = await Serve(root);
+      st.after(() => server.stop());
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      // As iOS says of an app started from the home screen.
+      await context.addInitScript(() => Object.defineProperty(navigator, "standalone", { get: () => true }));
+      const app = await NewPage(context);
+      await app.page.goto(server.url);
+      await WaitForActiveWorker(app.page);
+      await app.page.reload();
+      assert.equal((await WorkerState(app.page)).controlled, true);
+      NextVersion(copy);
+      // The system brings the app back to the front without loading it.
+      const backAtTheFront = () => app.page.evaluate(() => {
+        document.dispatchEvent(new Event("visibilitychange"));
+        return AromaticsPage.status.updateChecks || 0;
+      });
+      // With a course under way it stays as it is.
+      await web.WaitForKeyWait(app.page);
+      await app.page.keyboard.press("Space");
+      await app.page.waitForFunction(() => AromaticsPage.status.courseInProgress);
+      assert.equal(await backAtTheFront(), 0);
+      await app.page.waitForTimeout(1000);
+      assert.equal(await IsNext(app.page), false);
+      // Once the program has ended (f·1, Y), it looks, and takes the new version as a load would.
+      await web.WaitForKeyWait(app.page);
+      await app.page.keyboard.press("F1");
+      await web.WaitForKeyWait(app.page);
+      await app.page.keyboard.press("KeyY");
+      await app.page.waitForFunction(() => AromaticsPage.status.ended);
+      assert.equal(await backAtTheFront(), 1);
+      assert.equal(await WaitForNext(app.page), true, "the app shows the new version");
+      assert.deepEqual([app.pageErrors, app.consoleErrors], [[], []]);
+    }),
+
+    t.test("over plain http from another machine: the version line says HTTPS is needed", async (st) => {
+      const { root } = CopyFolder("insecure");
+      const server = await Serve(root);
+      st.after(() => server.stop());
+      // A school's server by name, reached over http: not a secure context.
+      const insecure = await chromium.launch({ ...web.ChromiumOptions(),
+        args: [...web.ChromiumOptions().args, `--host-resolver-rules=MAP school.example 127.0.0.1`] });
+      st.after(() => insecure.close());
+      const page = await insecure.newPage({ viewport });
+      await page.goto(server.url.replace("127.0.0.1", "school.example"));
+      await page.waitForFunction(() => AromaticsPage.status.offline === "insecure");
+      assert.match(await page.textContent("#offline"), /HTTPS/);
+      assert.equal(await page.evaluate(() => window.isSecureContext), false);
+    }),
+
     t.test("index.html alone, copied elsewhere and opened from disk", async (st) => {
       const dir = path.join(scratch, "alone");
       fs.mkdirSync(dir);

@@ -288,6 +288,33 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
         await page.waitFor(() => location.pathname === "/blank.html", undefined, { timeout: 10000 });
       }),
 
+    // The 全画面 button: the standard call, the prefixed one where only that exists (Safari before
+    // 16.4), hidden where there is none (the iPhone).
+    ...[
+      { name: "only the prefixed call", shown: true, calls: ["webkitRequestFullscreen"],
+        setUp: `delete Element.prototype.requestFullscreen; delete Document.prototype.exitFullscreen;
+                Element.prototype.webkitRequestFullscreen = function () { window.fullScreenCalls.push("webkitRequestFullscreen"); };
+                Document.prototype.webkitExitFullscreen = function () { window.fullScreenCalls.push("webkitExitFullscreen"); };` },
+      { name: "no full screen at all", shown: false, calls: [],
+        setUp: `for (const name of ["requestFullscreen", "webkitRequestFullscreen"]) delete Element.prototype[name];
+                for (const name of ["exitFullscreen", "webkitExitFullscreen"]) delete Document.prototype[name];` },
+    ].map((c) => t.test(`the full-screen button with ${c.name}`, async (st) => {
+      const server = await Serve(folder, { watch: true, page: (html) => html.replace("<head>",
+        `<head>\n<script>window.fullScreenCalls = []; ${c.setUp}</script>`) });
+      st.after(() => server.stop());
+      const page = await Open(st);
+      await page.goto(server.url);
+      await WaitForKeyWait(page);
+      const button = await page.evaluate(() => {
+        const r = document.getElementById("full-screen").getBoundingClientRect();
+        return { shown: r.width > 0, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      assert.equal(button.shown, c.shown);
+      if (button.shown) await page.click(button.x, button.y);
+      assert.deepEqual(await page.evaluate(() => window.fullScreenCalls), c.calls);
+      await NoErrors(page);
+    })),
+
     t.test("under the policy of engines without 'wasm-unsafe-eval' the program starts", async (st) => {
       const server = await Serve(folder, { watch: true,
         page: (html) => html.replace(/(script-src[^;"]*) 'wasm-unsafe-eval'/, "$1") });

@@ -34,7 +34,7 @@
   if (!window.isSecureContext) return refuse("insecure");
   if (!("serviceWorker" in navigator)) return refuse("unsupported");
   const workers = navigator.serviceWorker;
-  const courseUnderWay = () => status.courseInProgress;
+  const courseUnderWay = () => status.courseInProgress && !status.ended;
   let reloading = false;
   workers.addEventListener("controllerchange", () => {
     if (reloading || courseUnderWay()) return;
