@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 WERROR ?= OFF
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test fuzz bench format format-check package install web serve-web
+.PHONY: deps build run test fuzz bench format format-check package install web serve-web sheet
 
 deps:
 	@./scripts/install-deps.sh
@@ -35,6 +35,12 @@ web: deps
 # The folder as a well-configured web space sends it, on http://127.0.0.1:8098/.
 serve-web: web
 	python3 tools/serve-web/serve_web.py --port 8098 build/web
+
+# The printable compound sheet and the learners' worksheet: build/aromatics-sheet.pdf and
+# build/aromatics-worksheet.pdf (A4).
+sheet: build
+	@./build/release/tools/sheet/aromatics-sheet build/aromatics-sheet.pdf build/aromatics-worksheet.pdf
+	@echo "build/aromatics-sheet.pdf build/aromatics-worksheet.pdf"
 
 # The Debian package: build/release/aromatics_<version>_<arch>.deb.
 package: build

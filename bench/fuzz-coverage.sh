@@ -16,7 +16,7 @@ cmake --build "$build" -j "$(nproc)" --target key_script_fuzz replay_fuzz >/dev/
 
 for target in key_script replay; do
   bin="$build/tests/fuzz/${target}_fuzz"
-  corpora=("$root/tests/fuzz/corpus/$target")
+  corpora=("$build/tests/fuzz/seeds/$target")  # the seeds as the build gathers them
   kept="$root/build/fuzz/tests/fuzz/${target}_fuzz-run/corpus"
   [ -d "$kept" ] && corpora+=("$kept")
   rm -f "$build/$target.profraw"

@@ -6,6 +6,7 @@
 
 #include "display/frame.h"
 #include "display/keyboard.h"
+#include "display/screen_meaning.h"
 #include "display/screen_view.h"
 
 namespace aromatics {
@@ -43,6 +44,11 @@ class Host {
   // back to its opening (false): a host whose window can be closed by a stray key or gesture
   // asks before it is closed while a course would be lost. Most hosts need not know.
   virtual void CourseInProgress(bool in_progress) { (void)in_progress; }
+  // What the screen now shows, in the program's own texts (display/screen_meaning.h): told at
+  // the machine's waits, where it presents, whenever the record differs from the one told
+  // before. For hosts that describe the screen to assistive technology, write it beside a shot
+  // or keep a result card of the run; the record is only valid during the call.
+  virtual void DescribeScreen(const ScreenMeaning& meaning) { (void)meaning; }
 };
 
 }  // namespace aromatics

@@ -1,6 +1,8 @@
 // The machine's frame: construction, step boundaries, the operation log, Restart and Terminate.
 #include "display/machine.h"
 
+#include <utility>
+
 namespace aromatics {
 
 Machine::Machine(Host& host) : host_(host), random_(0) {
@@ -47,6 +49,14 @@ void Machine::Terminate() {
   viewport_y2_ = kScreenHeight - 1;
   active_page_ = 0;
   display_value_ = 1;
+  // What happened to the last problem stays known; the screen shows nothing any more.
+  ScreenMeaning& meaning = EditMeaning();
+  ScreenMeaning ended;
+  ended.scene = Scene::kEnded;
+  ended.score = meaning.score;
+  ended.problem = std::move(meaning.problem);
+  ended.course_size = meaning.course_size;
+  meaning = std::move(ended);
   PresentIfDue(true);
   throw TerminateRequest{};
 }

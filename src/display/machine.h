@@ -18,6 +18,7 @@
 #include "display/frame.h"
 #include "display/host.h"
 #include "display/keyboard.h"
+#include "display/screen_meaning.h"
 #include "display/screen_view.h"
 #include "display/text_cell.h"
 
@@ -138,6 +139,14 @@ class Machine final : public ScreenView {
   // Tells the host whether a course is under way (Host::CourseInProgress).
   void SetCourseInProgress(bool in_progress) { host_.CourseInProgress(in_progress); }
 
+  // The screen's meaning, kept by the layers that draw: editing it marks it for the host, which
+  // is told at the next wait if it then differs from what it was told before.
+  ScreenMeaning& EditMeaning() {
+    meaning_edited_ = true;
+    return meaning_;
+  }
+  const ScreenMeaning& Meaning() const override { return meaning_; }
+
   // Inspection, for hosts and tests.
   Keyboard& keyboard() { return keyboard_; }
   const TextCell& CellAt(int column, int row) const override {
@@ -162,6 +171,8 @@ class Machine final : public ScreenView {
   void Log(OperationRecord::Kind kind, std::array<int, 4> args);
   void Pump();
   void PresentIfDue(bool force);
+  // Tells the host the screen's meaning when it was edited and differs from the one last told.
+  void DescribeIfChanged();
   bool HasVisibleBlink() const;
   // True when blinking glyphs are on screen and steady blinking is off.
   bool BlinkChangesPicture() const;
@@ -209,6 +220,10 @@ class Machine final : public ScreenView {
   // The frame last presented.
   Frame presented_;
   bool presented_any_ = false;
+
+  ScreenMeaning meaning_;
+  ScreenMeaning told_meaning_;  // what the host was told last
+  bool meaning_edited_ = false;
 };
 
 }  // namespace aromatics

@@ -1,5 +1,6 @@
 // Presenting: what changed on the screen, and the composed frame handed to the host when due
-// with the rectangles in which it differs from the frame shown before.
+// with the rectangles in which it differs from the frame shown before; the screen's meaning
+// when it changed.
 #include <algorithm>
 #include <cstring>
 
@@ -40,7 +41,15 @@ void Machine::ComposeFrame(Frame& frame, int64_t now_micros) const {
   frame = compositor_.Compose(ShownPage(), now_micros);
 }
 
+void Machine::DescribeIfChanged() {
+  meaning_edited_ = false;
+  if (meaning_ == told_meaning_) return;
+  told_meaning_ = meaning_;
+  host_.DescribeScreen(told_meaning_);
+}
+
 void Machine::PresentIfDue(bool force) {
+  if (meaning_edited_) DescribeIfChanged();
   const int64_t now = host_.NowMicros();
   const bool hidden = compositor_.BlinkHiddenAt(now);
   const bool blink_changed = hidden != last_blink_hidden_ && HasVisibleBlink();

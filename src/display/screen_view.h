@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "display/frame.h"
+#include "display/screen_meaning.h"
 #include "display/text_cell.h"
 
 namespace aromatics {
@@ -21,6 +22,9 @@ class ScreenView {
   virtual int DisplayValue() const = 0;
   // Composes the shown page under the text plane at the given moment (for blinking).
   virtual void ComposeFrame(Frame& frame, int64_t now_micros) const = 0;
+  // What the screen means as the drawing layers have it now (Host::DescribeScreen tells it at
+  // the next wait).
+  virtual const ScreenMeaning& Meaning() const = 0;
 
  protected:
   ~ScreenView() = default;

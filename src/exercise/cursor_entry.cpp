@@ -36,6 +36,7 @@ void DrawCursor(State& s, Machine& m) {
   e.WY2_V = r.WY2[k];
   m.DrawLine(e.KX1_V, e.KY1_V, e.KX2_V, e.KY2_V, 6, LineKind::kLine);
   m.DrawLine(e.WX1_V, e.WY1_V, e.WX2_V, e.WY2_V, 2, LineKind::kBox);
+  m.EditMeaning().cursor = static_cast<int>(k);
 }
 
 void EraseCursor(State& s, Machine& m) {
@@ -46,6 +47,7 @@ void EraseCursor(State& s, Machine& m) {
     m.PlotPixel(e.KX1_V, e.KY1_V, 6);
   }
   m.DrawLine(e.WX1_V, e.WY1_V, e.WX2_V, e.WY2_V, 0, LineKind::kBox);
+  m.EditMeaning().cursor = 0;
 }
 
 void CursorNext(State& s, Machine& m) {
@@ -88,6 +90,12 @@ void EnterSubstituent(State& s, Machine& m) {
     m.SetTextColor(4);
     m.PutText(e.KKII);
   }
+  PlacedSubstituent& placed = m.EditMeaning().ring[k - 1];
+  if (e.ANS != 0) {
+    placed = {static_cast<int>(ans), e.KKII, s.content.KNAM[ans]};
+  } else {
+    placed = {};
+  }
 }
 
 void ClearPosition(State& s, Machine& m) {
@@ -97,6 +105,7 @@ void ClearPosition(State& s, Machine& m) {
   e.YY = s.ring.MY[Index(e.KNUM)];
   m.SetTextCursor(e.XX, e.YY);
   m.PutText(kBlankField);
+  m.EditMeaning().ring[Index(e.KNUM) - 1] = {};
 }
 
 }  // namespace aromatics

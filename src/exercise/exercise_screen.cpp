@@ -32,6 +32,18 @@ constexpr MenuBox kMenuBar[] = {
 };
 constexpr size_t kQuitBox = 6;
 
+// Texts drawn once and also told in the screen's meaning.
+constexpr const char* kScoreHeading = "得　  点";
+constexpr const char* kScoreUnit = "点";
+constexpr const char* kHeaderOpening = "【第";
+constexpr const char* kHeaderClosing = "問】 ";
+struct LegendHeading {
+  float column;
+  const char* text;
+};
+constexpr LegendHeading kLegendHeadings[] = {
+    {45, "基番号"}, {52, "官　能　基"}, {66, "名　　　称"}};
+
 }  // namespace
 
 void ShowScore(State& s, Machine& m) {
@@ -43,9 +55,12 @@ void ShowScore(State& s, Machine& m) {
   m.SetTextColor(0);
   m.PutText(ToFullWidth(e.T_S));
   m.SetTextCursor(76, 2);
-  m.PutText("点");
+  m.PutText(kScoreUnit);
   m.SetTextColor(7);
   HighlightCells(s.highlight, m, 8, 2, 70, 14, 5);
+  ScreenMeaning& meaning = m.EditMeaning();
+  meaning.score_text = ToFullWidth(e.T_S) + kScoreUnit;
+  meaning.score = RoundToInt(s.flow.TOKUTEN);
 }
 
 void DrawExerciseScreen(State& s, Machine& m) {
@@ -53,6 +68,16 @@ void DrawExerciseScreen(State& s, Machine& m) {
   RingState& r = s.ring;
 
   m.ClearScreen(ClearMode::kTextAndGraphics);
+  // A new problem's screen: what happened to the problem starts here too.
+  {
+    ScreenMeaning& meaning = m.EditMeaning();
+    const int course_size = RoundToInt(s.content.MMAX);
+    meaning = ScreenMeaning();
+    meaning.scene = Scene::kExercise;
+    meaning.course_size = course_size;
+    meaning.problem.number = RoundToInt(s.flow.IMON);
+    meaning.problem.compound = s.content.NAM[exercise_detail::Index(s.flow.MNO)];
+  }
 
   // The exercise ring, drawn while no page is shown, then the normal state: page 0 active and
   // shown.
@@ -76,6 +101,7 @@ void DrawExerciseScreen(State& s, Machine& m) {
     m.SetTextCursor(box.key_column, 2);
     m.PutText(box.key_name);
     HighlightCells(s.highlight, m, 8, 2, box.highlight_column, box.hi, 5);
+    m.EditMeaning().menu.push_back({box.label, box.key_name});
   }
 
   // The problem number in full-width digits, without the sign blank.
@@ -86,17 +112,24 @@ void DrawExerciseScreen(State& s, Machine& m) {
   m.DrawLine(559, 16, 623, 48, 6, LineKind::kBox);
   m.SetTextCursor(70, 1);
   m.SetTextColor(4);
-  m.PutText("得　  点");
+  m.PutText(kScoreHeading);
+  m.EditMeaning().score_heading = kScoreHeading;
   ShowScore(s, m);
 
   const std::string& name = s.content.NAM[exercise_detail::Index(s.flow.MNO)];
   m.SetTextCursor(1, 4);
   m.SetTextColor(6);
-  m.PutText("【第", false);
+  m.PutText(kHeaderOpening, false);
   m.PutText(e.IM, false);
-  m.PutText("問】 ", false);
+  m.PutText(kHeaderClosing, false);
   m.SetTextColor(7);
   m.PutText(name);
+  {
+    ScreenMeaning& meaning = m.EditMeaning();
+    meaning.heading = kHeaderOpening + e.IM + kHeaderClosing + name;
+    meaning.problem_number = RoundToInt(s.flow.IMON);
+    meaning.compound = name;
+  }
 
   e.LL = static_cast<float>(2 * CountWideChars(name) + 9) + 2 * (e.NF - 1);
   e.LX1 = 7;
@@ -116,12 +149,11 @@ void DrawExerciseScreen(State& s, Machine& m) {
   m.DrawLine(511, legend.y1, 511, legend.y2, 7, LineKind::kLine);
 
   // The heading is printed in the colour still current from the compound name (7).
-  m.SetTextCursor(45, 6);
-  m.PutText("基番号");
-  m.SetTextCursor(52, 6);
-  m.PutText("官　能　基");
-  m.SetTextCursor(66, 6);
-  m.PutText("名　　　称");
+  for (const LegendHeading& heading : kLegendHeadings) {
+    m.SetTextCursor(heading.column, 6);
+    m.PutText(heading.text);
+    m.EditMeaning().legend_heading.push_back(heading.text);
+  }
 
   for (size_t i = 1; i <= 9; ++i) {
     const float row = static_cast<float>(i) + 6;
@@ -135,6 +167,7 @@ void DrawExerciseScreen(State& s, Machine& m) {
     m.SetTextCursor(64, row);
     m.SetTextColor(5);
     m.PutText(s.content.KNAM[i]);
+    m.EditMeaning().legend.push_back({e.BAN, s.content.KI[i][1], s.content.KNAM[i]});
   }
 
   SlotGeometry(s);

@@ -69,8 +69,12 @@ void GradeAnswer(State& s, Machine& m) {
   }
 
   if (e.IOK == 1) {
+    const float before = s.flow.TOKUTEN;
     s.flow.TOKUTEN = s.flow.TOKUTEN + 5 - e.GENTEN;
     if (s.flow.TOKUTEN < 0) s.flow.TOKUTEN = 0;
+    ProblemRecord& problem = m.EditMeaning().problem;
+    problem.points = RoundToInt(s.flow.TOKUTEN - before);
+    problem.outcome = ProblemOutcome::kSolved;
     ShowMessage(s.highlight, m, {.column = 24, .width = 32, .hi = 10, .lo = 7},
                 {"☆☆☆☆☆　正解です　☆☆☆☆☆"});
     ShowScore(s, m);
@@ -82,6 +86,7 @@ void GradeAnswer(State& s, Machine& m) {
     return;
   }
 
+  m.EditMeaning().problem.wrong_gradings += 1;
   ShowMessage(s.highlight, m, {.column = 29, .width = 22, .hi = 4, .lo = 5},
               {"化学式に誤りがあります"});
   m.Pause(20000);

@@ -16,6 +16,8 @@ float ClockSeconds(Machine& m) {
 }
 
 const std::string kBlankPanelRow(34, ' ');
+// What follows the compound's name on the hint's first line.
+constexpr const char* kFormulaIs = " の化学式は、";
 
 }  // namespace
 
@@ -35,10 +37,16 @@ void ShowHint(State& s, Machine& m) {
   m.SetTextColor(6);
   m.PutText(s.content.NAM[mno], false);
   m.SetTextColor(7);
-  m.PutText(" の化学式は、");
+  m.PutText(kFormulaIs);
   m.SetTextCursor(46, 20);
   m.SetTextColor(6);
   m.PutText(s.content.SIKI[mno]);
+  {
+    ScreenMeaning& meaning = m.EditMeaning();
+    meaning.hint_heading = s.content.NAM[mno] + kFormulaIs;
+    meaning.hint_formula = s.content.SIKI[mno];
+    meaning.problem.hints = RoundToInt(e.GENTEN);
+  }
 
   // Until the seconds field has moved on by three; a wrap past 59 reads as 60 and up.
   e.T1 = ClockSeconds(m);
@@ -54,6 +62,11 @@ void ShowHint(State& s, Machine& m) {
   m.PutText(kBlankPanelRow);
   m.SetTextCursor(45, 20);
   m.PutText(kBlankPanelRow);
+  {
+    ScreenMeaning& meaning = m.EditMeaning();
+    meaning.hint_heading.clear();
+    meaning.hint_formula.clear();
+  }
   ClearMessageLine(m);
 }
 

@@ -27,6 +27,7 @@ void ExerciseKeyLoop(State& s, Machine& m) {
       }
     }
     if (held::Help(m)) {
+      m.EditMeaning().problem.outcome = ProblemOutcome::kShown;
       ShowAnswer(s, m);
       ExplainCompound(s, m);
       FinishProblem(s, m);

@@ -45,12 +45,20 @@ void ExplainCompound(State& s, Machine& m) {
     m.PutText(std::string(34, ' '), true);
   }
 
+  {
+    ScreenMeaning& meaning = m.EditMeaning();
+    meaning.scene = Scene::kExplanation;
+    meaning.legend_heading.clear();
+    meaning.legend.clear();
+  }
+
   m.DrawLine(359, 63, 623, 255, 6, LineKind::kBox);
   const int lines = ShownLines(c.BLEN, c.BUN);
   for (int i = 1; i <= lines; ++i) {
     m.SetTextCursor(46, static_cast<float>(3 + i));
     m.SetTextColor(7);
     m.PutText(c.BUN[static_cast<size_t>(i)], true);
+    m.EditMeaning().explanation.push_back(c.BUN[static_cast<size_t>(i)]);
   }
 
   ShowMessage(s.highlight, m, {.column = 25, .width = 30, .hi = 14, .lo = 5, .clear_first = false},
@@ -66,6 +74,7 @@ void ExplainCompound(State& s, Machine& m) {
     m.SetTextCursor(46, static_cast<float>(16 + i));
     m.SetTextColor(6);
     m.PutText(c.KOTOBA[static_cast<size_t>(i)], true);
+    m.EditMeaning().explanation_answers.push_back(c.KOTOBA[static_cast<size_t>(i)]);
   }
 }
 

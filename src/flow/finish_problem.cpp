@@ -22,6 +22,7 @@ void FinishProblem(State& s, Machine& m) {
   ExerciseState& e = s.exercise;
 
   if (!AllAsked(s)) {
+    m.EditMeaning().scene = Scene::kProblemEnd;
     ShowMessage(s.highlight, m, {.column = 14, .width = 52, .hi = 8, .lo = 5},
                 {"リタ－ンキ－を押して下さい。新しい問題を作成します。"});
     // RETURN counts only as the one key held in its row (the others are keypad keys).
@@ -33,6 +34,7 @@ void FinishProblem(State& s, Machine& m) {
 
   // Every compound has been asked: the last screen stays a while, then the end of the practice.
   m.Pause(10000);
+  m.EditMeaning().scene = Scene::kCourseEnd;
   // The highlight is twice as wide as the message, which stands in its middle.
   ShowMessage(s.highlight, m, {.column = 32, .width = 32, .hi = 6, .lo = 5, .highlight_column = 24},
               {"全問終了しました"});

@@ -19,6 +19,9 @@ int LastCompound(float mmax) {
   return last < bound ? last : bound;
 }
 
+// The notice while the problem is chosen.
+constexpr const char* kPreparingNotice = "問題を作成しています";
+
 }  // namespace
 
 float DrawnCompound(float r, float mmax) {
@@ -73,7 +76,15 @@ void SelectProblem(State& s, Machine& m) {
 
   m.SetTextCursor(28, 12);
   m.SetTextColor(5);
-  m.PutText("問題を作成しています", true);
+  m.PutText(kPreparingNotice, true);
+  {
+    ScreenMeaning& meaning = m.EditMeaning();
+    meaning = ScreenMeaning();
+    meaning.scene = Scene::kPreparing;
+    meaning.texts = {kPreparingNotice};
+    meaning.score = RoundToInt(f.TOKUTEN);
+    meaning.course_size = RoundToInt(c.MMAX);
+  }
   m.DrawLine(184, 176, 424, 224, 7, LineKind::kBox);
 
   // Reseeded from the clock at every problem: hours + minutes + seconds, 0..141.

@@ -7,21 +7,31 @@
 
 namespace aromatics {
 
+namespace {
+
+// The name and formula written inside the ring.
+constexpr const char* kRingName = "ベンゼン";
+constexpr const char* kRingFormula = "Ｃ6Ｈ6";
+
+}  // namespace
+
 void TitleScreen(State& s, Machine& m) {
   OpeningState& o = s.opening;
   CourseReader reader = ReaderOf(s);
 
   // Page 0, the yellow ring, is drawn on and stays in view.
   m.SetScreen(screen::kMode640x400, 0, 0, screen::kShowPage0);
+  m.EditMeaning().scene = Scene::kTitle;
   m.Pause(5000);
 
   m.SetTextCursor(21, 12);
   m.SetTextColor(7);
-  m.PutText("ベンゼン", true);
+  m.PutText(kRingName, true);
   m.SetTextCursor(22, 15);
   m.SetTextColor(5);
-  m.PutText("Ｃ6Ｈ6", true);
+  m.PutText(kRingFormula, true);
   m.SetTextColor(7);
+  m.EditMeaning().texts = {kRingName, kRingFormula};
   m.Pause(5000);
 
   m.DrawLine(60, 0, 560, 399, 7, LineKind::kBox);
@@ -49,6 +59,7 @@ void TitleScreen(State& s, Machine& m) {
       m.PutText(CharAt(o.DAI, j), true);
       m.Pause(800);
     }
+    m.EditMeaning().texts.push_back(o.DAI);
   }
 
   LoadCourseTables(s, m);

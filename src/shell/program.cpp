@@ -26,6 +26,9 @@ void StartUp(State& s, Machine& m) {
   m.ArmQuitTrap(true);
   // A run starts at the opening: no course is under way yet.
   m.SetCourseInProgress(false);
+  ScreenMeaning& meaning = m.EditMeaning();
+  meaning = ScreenMeaning();
+  meaning.scene = Scene::kOpening;
 }
 
 namespace {

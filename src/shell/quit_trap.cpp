@@ -7,7 +7,8 @@ namespace aromatics {
 
 void ConfirmQuit(State& s, Machine& m) {
   QuitState& q = s.quit;
-  ShowMessage(q.highlight, m, {.column = 23, .width = 32, .hi = 6, .lo = 5},
+  ShowMessage(q.highlight, m,
+              {.column = 23, .width = 32, .hi = 6, .lo = 5, .kind = MessageKind::kQuitQuestion},
               {"終了してよろしいですか（Ｙ／Ｎ）"});
   for (;;) {
     q.I_S = AwaitKey(m);

@@ -35,6 +35,30 @@ std::string AwaitKey(Machine& m) {
 void ClearMessageLine(Machine& m) {
   m.SetTextCursor(0, kMessageRow);
   m.PutText(std::string(kMessageLineColumns, ' '), true);
+  ScreenMeaning& meaning = m.EditMeaning();
+  meaning.message.clear();
+  meaning.message_kind = MessageKind::kNone;
+}
+
+MessageKind MessageKindOf(float hi, float lo) {
+  switch (RoundToInt(hi) * 16 + RoundToInt(lo)) {
+    case 0xC5:
+      return MessageKind::kQuestion;
+    case 0xE5:
+      return MessageKind::kInstruction;
+    case 0x85:
+      return MessageKind::kReturnPrompt;
+    case 0x45:
+      return MessageKind::kWrong;
+    case 0xA7:
+      return MessageKind::kCorrect;
+    case 0x65:
+      return MessageKind::kEndOfPractice;
+    case 0x87:
+      return MessageKind::kTitlePrompt;
+    default:
+      return MessageKind::kNone;
+  }
 }
 
 void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place,
@@ -46,6 +70,11 @@ void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place
   for (std::string_view part : text) m.PutText(part, --left == 0);
   const float first = place.highlight_column < 0 ? place.column : place.highlight_column;
   HighlightCells(highlight, m, place.width, kMessageRow, first, place.hi, place.lo);
+  ScreenMeaning& meaning = m.EditMeaning();
+  meaning.message.clear();
+  for (std::string_view part : text) meaning.message += part;
+  meaning.message_kind =
+      place.kind != MessageKind::kNone ? place.kind : MessageKindOf(place.hi, place.lo);
 }
 
 float AnswerPosition(const std::string& key, std::string_view set) {

@@ -21,7 +21,8 @@ std::string AwaitKey(Machine& m);
 // The message line, row 23: every prompt and notice of the program appears there.
 constexpr float kMessageRow = 23;
 constexpr size_t kMessageLineColumns = 70;  // its columns 0..69; 70..79 are not part of it
-// Row 23, columns 0..69 blank in the current text colour; the cursor ends at (0, 24).
+// Row 23, columns 0..69 blank in the current text colour; the cursor ends at (0, 24). The
+// screen's meaning has no message any more.
 void ClearMessageLine(Machine& m);
 
 // Where a message stands on the message line and how it is highlighted.
@@ -31,9 +32,15 @@ struct MessagePlace {
   float hi, lo;                 // the highlight attribute: hi × 16 + lo
   float highlight_column = -1;  // the first highlighted cell; -1 for the text's column
   bool clear_first = true;      // false keeps what the line already shows
+  // What the message is, for the screen's meaning; kNone takes it from the highlight's colour,
+  // where magenta is the end of the practice (the quit question says it is one).
+  MessageKind kind = MessageKind::kNone;
 };
+// The kind of message a highlight attribute hi × 16 + lo marks.
+MessageKind MessageKindOf(float hi, float lo);
 // Clears the message line (unless told not to), prints the text from its column in colour 7,
-// the parts one after another with a line end after the last, and highlights it.
+// the parts one after another with a line end after the last, and highlights it. The screen's
+// meaning gets the message, its parts joined, and its kind.
 void ShowMessage(HighlightArgs& highlight, Machine& m, const MessagePlace& place,
                  std::initializer_list<std::string_view> text);
 

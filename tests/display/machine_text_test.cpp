@@ -86,6 +86,14 @@ TEST_F(MachineText, OutOfRangeAttributeWritesAreIgnored) {
 }
 
 // The composed pixels of one cell, as '#' for colour c and '.' for anything else.
+// The pixels a half-width glyph sets.
+int GlyphPixels(char c) {
+  const uint8_t* glyph = HalfWidthGlyph(static_cast<char32_t>(c));
+  int n = 0;
+  for (int row = 0; row < 16; ++row) n += __builtin_popcount(glyph[row]);
+  return n;
+}
+
 int CountColour(const Frame& f, int column, int row, int colour) {
   int n = 0;
   for (int y = row * 16; y < row * 16 + 16; ++y) {
@@ -110,7 +118,7 @@ TEST_F(MachineText, ComposedCellLooks) {
   m.SetCellAttribute(2, 0, 0xE0);  // hidden
   m.ComposeFrame(frame, 0);
   const int glyph_pixels = CountColour(frame, 0, 0, 0);
-  EXPECT_GT(glyph_pixels, 5);
+  EXPECT_EQ(glyph_pixels, GlyphPixels('A'));
   EXPECT_EQ(CountColour(frame, 0, 0, 3), 128 - glyph_pixels);
   EXPECT_EQ(CountColour(frame, 1, 0, 3), 128);
   EXPECT_EQ(CountColour(frame, 2, 0, 2), 128);
@@ -123,7 +131,7 @@ TEST_F(MachineText, BlinkingGlyphIsHiddenForTheLastQuarterOfThePeriod) {
   m.SetCellAttribute(0, 0, 0xA7);  // cyan, reverse, blinking
   m.ComposeFrame(frame, 0);
   const int shown_dark = CountColour(frame, 0, 0, 0);
-  EXPECT_GT(shown_dark, 5);
+  EXPECT_EQ(shown_dark, GlyphPixels('W'));
   m.ComposeFrame(frame, kBlinkPeriodMicros * 3 / 4 - 1);
   EXPECT_EQ(CountColour(frame, 0, 0, 0), shown_dark);
   m.ComposeFrame(frame, kBlinkPeriodMicros * 3 / 4);

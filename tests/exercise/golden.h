@@ -1,4 +1,5 @@
-// Comparing the exercise screen with its golden text dump and PNG (blinking text shown).
+// Comparing the exercise screen with its golden text dump, PNG (blinking text shown) and
+// description.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ inline void ExpectGolden(const Machine& m, const std::string& name) {
   m.ComposeFrame(frame, 0);
   ExpectMatchesGolden(TextDump(m), name + ".txt");
   ExpectFrameMatchesGolden(frame, name + ".png");
+  ExpectMeaningMatchesGolden(m, name);
 }
 
 }  // namespace aromatics::testing

@@ -169,6 +169,7 @@ class Learner {
     EXPECT_EQ(CellsText(m, 24, 23, 32), "もう一度、練習しますか（Ｙ／Ｎ）");
     EXPECT_EQ(ScoreShown(m), score_);
     ExpectMatchesGolden(TextDump(m), "course-end.txt");
+    ExpectMeaningMatchesGolden(m, "course-end");
     end_seen = true;
     // Yes: the opening again, then the first problem with score 0 and number 1; f·1 and Y leave.
     sc_.Tap(Pc98Key::Y).Call([](Machine& mm) {

@@ -126,6 +126,7 @@ TEST_F(ExplainCompoundTest, LongestRecordFillsTheTextRowsAndTheAnswerPanel) {
 
   ExpectMatchesGolden(sc.Dump(), "flow-explanation.txt");
   ExpectFrameMatchesGolden(sc.ComposedFrame(), "flow-explanation.png");
+  ExpectMeaningMatchesGolden(sc.machine, "flow-explanation");
 }
 
 TEST_F(ExplainCompoundTest, ShortRecordAfterALongOneLeavesTheRestEmpty) {

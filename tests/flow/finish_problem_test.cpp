@@ -86,6 +86,7 @@ TEST_F(FinishProblemTest, ReturnPromptScreen) {
   const Shot& shot = sc.ShotNamed("prompt");
   ExpectMatchesGolden(shot.text, "flow-return-prompt.txt");
   ExpectFrameMatchesGolden(shot.frame, "flow-return-prompt.png");
+  ExpectMatchesGolden(shot.meaning, "flow-return-prompt.meaning.txt");
 }
 
 struct EndCase {
@@ -147,6 +148,7 @@ TEST_F(FinishProblemTest, EndOfPracticeScreen) {
   const Shot& shot = sc.ShotNamed("end");
   ExpectMatchesGolden(shot.text, "flow-end-of-practice.txt");
   ExpectFrameMatchesGolden(shot.frame, "flow-end-of-practice.png");
+  ExpectMatchesGolden(shot.meaning, "flow-end-of-practice.meaning.txt");
 }
 
 }  // namespace

@@ -204,6 +204,7 @@ TEST_F(SelectProblemTest, PreparingNoticeIsShownForTheWholePause) {
 
   ExpectMatchesGolden(sc.Dump(), "flow-preparing.txt");
   ExpectFrameMatchesGolden(sc.ComposedFrame(), "flow-preparing.png");
+  ExpectMeaningMatchesGolden(sc.machine, "flow-preparing");
 }
 
 }  // namespace

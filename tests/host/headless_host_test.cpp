@@ -191,7 +191,7 @@ TEST(HostWithMachine, APauseTakesExactlyItsVirtualTime) {
   }),
             0);
   EXPECT_EQ(after, 20000 * kPauseTurnMicros);
-  EXPECT_GT(s.host.presents(), 0);
+  EXPECT_EQ(s.host.presents(), 1);  // the one change, shown at the pause's first turn
 }
 
 TEST(HostWithMachine, KeysReachPollKeyAndTheRowsAtTheScriptedKeyWait) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -90,12 +91,26 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& err_pat
 // a text dump that reads as one, in pairs, and nothing else (no temporary file); else the first
 // fault.
 std::string ShotFault(const std::string& dir) {
-  std::map<std::string, int> parts;  // name → 1 (png) | 2 (txt)
+  std::map<std::string, int> parts;  // name → 1 (png) | 2 (txt) | 4 (meaning.txt)
+  constexpr std::string_view kMeaning = ".meaning.txt";
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string file = entry.path().filename().string();
     const std::string ext = entry.path().extension().string();
     const std::string stem = entry.path().stem().string();
-    if (ext == ".png") {
+    if (file == "result.json") {
+      // The result card of a run that started a problem: a whole JSON object.
+      const std::string text = ReadFile(entry.path().string());
+      if (text.rfind("{\n", 0) != 0 || !text.ends_with("}\n")) return file + ": not whole";
+      continue;
+    }
+    if (file.size() > kMeaning.size() && file.ends_with(kMeaning)) {
+      // The description's lines, then the announcements after a line of its own.
+      const std::string text = ReadFile(entry.path().string());
+      if (text.find("announced\n") == std::string::npos || text.back() != '\n') {
+        return file + ": not a whole description";
+      }
+      parts[file.substr(0, file.size() - kMeaning.size())] |= 4;
+    } else if (ext == ".png") {
       Frame frame;
       std::string error;
       if (!ReadPng(entry.path().string(), frame, error)) return file + ": " + error;
@@ -109,7 +124,7 @@ std::string ShotFault(const std::string& dir) {
     }
   }
   for (const auto& [name, mask] : parts) {
-    if (mask != 3) return name + (mask == 1 ? ".png without its .txt" : ".txt without its .png");
+    if (mask != 7) return name + ": not all of .png, .txt and .meaning.txt";
   }
   return "";
 }
@@ -171,6 +186,22 @@ TEST(ReplayTool, EndsSoonWithOneLine) {
       EXPECT_EQ(ShotFault(out), "");
       std::filesystem::remove_all(out);
     }
+  }
+}
+
+// --help and --version whose text cannot be written fail as the desktop program's do: exit 1 and
+// one line on stderr.
+TEST(ReplayTool, HelpOrVersionThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists(kTool)) GTEST_SKIP() << kTool << " not built";
+  TempDir dir;
+  for (const char* args : {"--help", "--version"}) {
+    SCOPED_TRACE(args);
+    const std::string err = dir / "err.txt";
+    const int status = std::system((kTool + " " + args + " >/dev/full 2>" + err).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(err),
+              "aromatics-replay: cannot write to the standard output: No space left on device\n");
   }
 }
 

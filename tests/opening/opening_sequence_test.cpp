@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "display/font.h"
 #include "opening/opening_fixture.h"
 
 namespace aromatics::testing {
@@ -143,7 +144,10 @@ TEST(OpeningSequence, TitleScreenAtThePrompt) {
           ++other;
       }
     }
-    EXPECT_GT(white, 20) << "glyph " << i + 1;
+    int set = 0;  // the pixels the glyph sets
+    for (int b = 0; b < 32; ++b)
+      set += __builtin_popcount(JisGlyph(static_cast<uint16_t>(codes[i]))[b]);
+    EXPECT_EQ(white, set) << "glyph " << i + 1;
     EXPECT_EQ(other, 0) << "glyph " << i + 1;
     EXPECT_EQ(f.At(x + 8, 35), 1);
     EXPECT_EQ(f.At(x + 8, 52), 1);
@@ -180,6 +184,7 @@ TEST(OpeningSequence, TitleScreenAtThePrompt) {
   const Shot& shot = b.sc.ShotNamed("title");
   ExpectMatchesGolden(shot.text, "opening-title.txt");
   ExpectFrameMatchesGolden(shot.frame, "opening-title.png");
+  ExpectMatchesGolden(shot.meaning, "opening-title.meaning.txt");
 }
 
 TEST(OpeningSequence, OnlySpaceHeldAloneInItsRowPassesThePrompt) {

@@ -86,6 +86,15 @@ TEST(CommandLine, EachArgumentPrintsExitsAndOpensAsItShould) {
        "aromatics: option '--no-blink' takes no value" + see_help, ""},
       {"--no-blinking", Display::kNone, 2, "",
        "aromatics: unknown option '--no-blinking'" + see_help, ""},
+      // The report's file is opened before the window: one that cannot be written is refused.
+      {"--report", Display::kNone, 2, "",
+       "aromatics: option '--report' needs a file name" + see_help, ""},
+      {"--report=", Display::kNone, 2, "", "aromatics: --report '' names no file" + see_help, ""},
+      {"--report /nonexistent-folder/card.txt", Display::kOffscreen, 2, "",
+       "aromatics: cannot write the report to '/nonexistent-folder/card.txt': No such file or "
+       "directory\n",
+       ""},
+      {"--report /dev/null --no-blink", Display::kOffscreen, 0, "", "", windowed},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -92,7 +92,7 @@ inline bool ReadXWindow(Display* display, Window window, std::vector<uint32_t>& 
 // running() is false when it could not be started or had not taken over the screen within ten
 // seconds: selected the root's substructure, named its check window if it follows the desktop
 // conventions, and framed a window of the test's own. (A window mapped while a window manager
-// is still starting may never be mapped at all, and SDL waits for that without end.)
+// is still starting may be mapped only when the program asks again: these tests start it after.)
 class WindowManagerProcess {
  public:
   WindowManagerProcess(const std::string& program, const std::string& display, bool conventions) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "display/font.h"
+#include "display/text.h"
 #include "exercise/exercise_internal.h"
 #include "host/common/guarded_main.h"
 #include "shell/program.h"
@@ -44,6 +46,7 @@ TEST(QuitTrap, QuestionLooksAsItShould) {
   EXPECT_EQ(exit_code, 0);
   const Shot& shot = s.ShotNamed("quit");
   ExpectMatchesGolden(shot.text, "shell/quit-question.txt");
+  ExpectMatchesGolden(shot.meaning, "shell/quit-question.meaning.txt");
   ExpectFrameMatchesGolden(shot.frame, "shell/quit-question.png");
   // Dark characters on a magenta bar over columns 23..54, nothing around it.
   int magenta = 0, dark = 0;
@@ -59,8 +62,14 @@ TEST(QuitTrap, QuestionLooksAsItShould) {
       }
     }
   }
-  EXPECT_GT(magenta, dark);
-  EXPECT_GT(dark, 32 * 10);
+  // Every pixel of the bar is one or the other, and the dark ones are the question's glyphs.
+  int glyph_pixels = 0;
+  for (char32_t c : DecodeUtf8("終了してよろしいですか（Ｙ／Ｎ）")) {
+    const uint8_t* glyph = FullWidthGlyph(c);
+    for (int b = 0; b < 32; ++b) glyph_pixels += __builtin_popcount(glyph[b]);
+  }
+  EXPECT_EQ(dark, glyph_pixels);
+  EXPECT_EQ(magenta + dark, 32 * 8 * 16);
 }
 
 TEST(QuitTrap, DuringAPauseTheRestOfThePauseRunsAfterN) {

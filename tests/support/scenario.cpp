@@ -14,6 +14,7 @@
 
 #include "host/common/screen_text.h"
 #include "host/headless/key_script.h"
+#include "host/headless/meaning_dump.h"
 #include "host/headless/png_io.h"
 #include "shell/program.h"
 
@@ -281,6 +282,10 @@ void ExpectMatchesGolden(const std::string& actual, const std::string& name) {
 
 void ExpectFrameMatchesGolden(const Frame& actual, const std::string& name) {
   Report(CheckFrameGolden(actual, GoldenPath(name), UpdatingGoldens()));
+}
+
+void ExpectMeaningMatchesGolden(const ScreenView& screen, const std::string& name) {
+  ExpectMatchesGolden(MeaningDump(screen.Meaning(), {}), name + ".meaning.txt");
 }
 
 }  // namespace aromatics

@@ -93,6 +93,9 @@ class Scenario {
 void ExpectMatchesGolden(const std::string& actual, const std::string& name);
 // The same for a frame and a golden PNG, compared pixel for pixel (NAME-ACTUAL.png on mismatch).
 void ExpectFrameMatchesGolden(const Frame& actual, const std::string& name);
+// The same for the description of the screen's meaning as the layers have it now (the lines of a
+// shot's NAME.meaning.txt, with no announcements), against tests/golden/NAME.meaning.txt.
+void ExpectMeaningMatchesGolden(const ScreenView& screen, const std::string& name);
 
 // The comparisons behind the two helpers, without the test framework.
 struct GoldenCheck {

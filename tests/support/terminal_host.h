@@ -36,8 +36,8 @@ class TerminalHost : public Host {
     return !closed_;
   }
   int64_t NowMicros() override { return now_; }
-  WallClock WallClockNow() override { return LocalWallClock(); }
-  int64_t NextWallClockSecondMicros() override { return now_ + MicrosToNextWallClockSecond(); }
+  WallClock WallClockNow() override { return wall_clock_.Read(now_); }
+  int64_t NextWallClockSecondMicros() override { return wall_clock_.NextSecondMicros(now_); }
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override {
     if (reason == WaitReason::kKeyWait && !press_ && !release_) {
       if (next_ < keys_.size() && now_ >= next_key_at_) {
@@ -65,6 +65,7 @@ class TerminalHost : public Host {
   size_t KeysTyped() const { return next_; }
 
  private:
+  WallClockSource wall_clock_;
   std::vector<Pc98Key> keys_;
   size_t next_ = 0;
   std::optional<Pc98Key> press_, release_;

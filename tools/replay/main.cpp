@@ -17,16 +17,19 @@ namespace {
 constexpr char kHelp[] =
     "Usage: aromatics-replay SCRIPT OUTDIR\n"
     "Runs the drill headless, with a virtual clock, from the key script SCRIPT and writes\n"
-    "the screenshots it asks for into OUTDIR (created when missing), each as NAME.png and\n"
-    "NAME.txt. The script format is described in docs/key-script.md.\n"
+    "the screenshots it asks for into OUTDIR (created when missing), each as NAME.png,\n"
+    "NAME.txt and NAME.meaning.txt (what the screen means, as a screen reader hears it),\n"
+    "and the course's result card as result.json when the course ends or the run stops\n"
+    "after a problem was started. The script format is described in docs/key-script.md.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
     "Exit status: 0 when the script ran as expected, 1 when the program did not end as\n"
-    "the script expects, 2 when the script or the command line is wrong or OUTDIR cannot\n"
-    "be written, 70 when the program itself failed with an error, 130 or 143 when stopped by\n"
-    "SIGINT or SIGTERM (after finishing the shot in progress; no partial file is left).\n";
+    "the script expects or this text cannot be written, 2 when the script or the command\n"
+    "line is wrong or OUTDIR cannot be written, 70 when the program itself failed with an\n"
+    "error, 130 or 143 when stopped by SIGINT or SIGTERM (after finishing the shot in\n"
+    "progress; no partial file is left).\n";
 
 constexpr char kProgram[] = "aromatics-replay";
 
@@ -71,12 +74,10 @@ int main(int argc, char** argv) {
     version = version || option.id == kVersionOption;
   }
   if (help) {
-    std::fputs(kHelp, stdout);
-    return aromatics::kExitEnded;
+    return aromatics::WriteStandardOutput(kProgram, kHelp);
   }
   if (version) {
-    std::fputs("aromatics-replay " AROMATICS_VERSION "\n", stdout);
-    return aromatics::kExitEnded;
+    return aromatics::WriteStandardOutput(kProgram, "aromatics-replay " AROMATICS_VERSION "\n");
   }
   if (line.operands.size() != 2) return Usage("expected SCRIPT and OUTDIR");
 

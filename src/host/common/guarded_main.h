@@ -22,6 +22,11 @@ constexpr int kProgramErrorExitCode = 70;
 // The one line that tells a fault of the program itself: "program error: WHAT".
 std::string ProgramErrorMessage(const std::exception& fault);
 
+// Writes --help's or --version's text to stdout and returns the exit code: kExitEnded, or, when
+// the text cannot be written (a full disk, a closed pipe), kExitFailed after one line on stderr
+// that names `program`: "PROGRAM: cannot write to the standard output: REASON".
+int WriteStandardOutput(const char* program, const std::string& text);
+
 // Runs the program and returns its exit code; when it fails with an exception, sets `error` to
 // ProgramErrorMessage of it and returns kProgramErrorExitCode.
 int RunGuarded(const std::function<int()>& program, std::string& error);

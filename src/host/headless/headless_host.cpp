@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/headless/meaning_dump.h"
 #include "host/headless/png_io.h"
 #include "host/headless/text_dump.h"
 
@@ -135,15 +136,20 @@ void HeadlessHost::TakeShot(const std::string& name) {
   shot.at_micros = now_;
   screen.ComposeFrame(shot.frame, now_);
   shot.text = TextDump(screen);
+  // The screen's meaning as the layers have it now, which the machine tells at its next wait.
+  SeeMeaning(screen.Meaning());
+  shot.meaning = MeaningDump(screen.Meaning(), announced_);
+  announced_.clear();
   if (!shot_dir_.empty()) {
-    // Both files are written in full before either is renamed into place: a shot is there
-    // whole, or as it was before (a write that fails leaves neither temporary behind).
+    // The files are written in full before any is renamed into place: a shot is there whole,
+    // or as it was before (a write that fails leaves no temporary behind).
     const std::string base = shot_dir_ + "/" + name;
-    AtomicFile png(base + ".png"), txt(base + ".txt");
+    AtomicFile png(base + ".png"), txt(base + ".txt"), meaning(base + ".meaning.txt");
     std::string error;
     if (!WritePng(shot.frame, png, error) || !WriteTextFile(txt, shot.text, error) ||
-        !png.CanPublish(error) || !txt.CanPublish(error) || !png.Publish(error) ||
-        !txt.Publish(error)) {
+        !WriteTextFile(meaning, shot.meaning, error) || !png.CanPublish(error) ||
+        !txt.CanPublish(error) || !meaning.CanPublish(error) || !png.Publish(error) ||
+        !txt.Publish(error) || !meaning.Publish(error)) {
       throw ShotWriteError(error);
     }
   }
@@ -183,6 +189,10 @@ int64_t HeadlessHost::NowMicros() {
 
 WallClock HeadlessHost::WallClockNow() {
   RunImmediateActions();
+  return WallClockAtNow();
+}
+
+WallClock HeadlessHost::WallClockAtNow() const {
   const int64_t seconds =
       (wall_start_seconds_ + (now_ - wall_set_at_) / kMicrosPerSecond) % kSecondsPerDay;
   return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
@@ -251,6 +261,37 @@ void HeadlessHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {
     stale_waits_ = 0;
   }
   MoveClockTo(target);
+}
+
+void HeadlessHost::SeeMeaning(const ScreenMeaning& meaning) {
+  if (meaning == seen_meaning_) return;
+  seen_meaning_ = meaning;
+  std::vector<Announcement> said = announcer_.Next(meaning);
+  announced_.insert(announced_.end(), std::make_move_iterator(said.begin()),
+                    std::make_move_iterator(said.end()));
+  const ResultCard before = card_;
+  const bool ended = card_.Take(meaning);
+  if (!(card_ == before)) card_unwritten_ = !card_.empty();
+  if (ended) WriteResult();
+}
+
+void HeadlessHost::WriteResult() {
+  card_unwritten_ = false;
+  if (shot_dir_.empty()) return;
+  const WallClock c = WallClockAtNow();
+  // The virtual wall clock has a time of day but no date.
+  const std::string json = ResultCardJson(
+      card_, CardTime{std::nullopt, std::nullopt, std::nullopt, c.hours, c.minutes, c.seconds});
+  std::string error;
+  if (!WriteTextFile(shot_dir_ + "/result.json", json, error)) throw ShotWriteError(error);
+}
+
+void HeadlessHost::FinishResult() {
+  if (card_unwritten_) WriteResult();
+}
+
+void HeadlessHost::DescribeScreen(const ScreenMeaning& meaning) {
+  SeeMeaning(meaning);
 }
 
 void HeadlessHost::Present(const Frame&, std::span<const Rect>) {

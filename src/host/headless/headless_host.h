@@ -12,6 +12,8 @@
 
 #include "display/frame.h"
 #include "display/host.h"
+#include "host/common/result_card.h"
+#include "host/common/screen_description.h"
 #include "host/headless/script_action.h"
 
 namespace aromatics {
@@ -46,6 +48,8 @@ struct Shot {
   int64_t at_micros = 0;
   Frame frame;
   std::string text;  // TextDump
+  std::string
+      meaning;  // MeaningDump: the screen's description, what was announced since the last shot
 };
 
 class HeadlessHost : public Host {
@@ -66,8 +70,9 @@ class HeadlessHost : public Host {
   // The same, taking the steps over without a copy.
   void TakeScript(std::deque<ScriptAction>&& script) { script_ = std::move(script); }
   void Append(ScriptAction action) { script_.push_back(std::move(action)); }
-  // Shots are written as DIR/NAME.png and DIR/NAME.txt; with an empty directory (the default)
-  // nothing is written.
+  // Shots are written as DIR/NAME.png, DIR/NAME.txt and DIR/NAME.meaning.txt, and the result
+  // card as DIR/result.json when the course ends (and by FinishResult); with an empty directory
+  // (the default) nothing is written.
   void SetShotDirectory(std::string dir) { shot_dir_ = std::move(dir); }
   // Shots are also kept in memory (for tests); by default they are not, so that a long script
   // runs in constant memory.
@@ -87,6 +92,8 @@ class HeadlessHost : public Host {
   void Present(const Frame& frame, std::span<const Rect> changed) override;
   // The screen that shots are taken of.
   void ConnectScreen(const ScreenView& screen) override { screen_ = &screen; }
+  // Each new record is turned into announcements, kept for the next shot's description.
+  void DescribeScreen(const ScreenMeaning& meaning) override;
 
   int64_t presents() const { return presents_; }
   int64_t key_waits() const { return key_waits_; }
@@ -99,11 +106,21 @@ class HeadlessHost : public Host {
   // The shots taken so far, in order, when they are kept.
   const std::vector<Shot>& shots() const { return shots_; }
   const Shot* FindShot(const std::string& name) const;
+  // The result card of the course under way or just ended, kept from the screen's meaning.
+  const ResultCard& result_card() const { return card_; }
+  // Writes the result card once more when it changed since it was last written (a run that
+  // stopped before the course's end), if any problem was started and a directory is set.
+  void FinishResult();
 
  private:
   void RunImmediateActions();
   void StopIfAsked() const;
   void TakeShot(const std::string& name);
+  // Announces what changed since the record last seen, and keeps the result card.
+  void SeeMeaning(const ScreenMeaning& meaning);
+  void WriteResult();
+  // The wall clock at the current virtual time.
+  WallClock WallClockAtNow() const;
   void MoveClockTo(int64_t t);
   void NoteProgress();
   const ScreenView& RequireScreen() const;
@@ -133,7 +150,12 @@ class HeadlessHost : public Host {
   std::string shot_dir_;
   bool keep_shots_ = false;
   std::vector<Shot> shots_;
-  Shot scratch_;  // the shot being taken when shots are not kept
+  Shot scratch_;                // the shot being taken when shots are not kept
+  ScreenMeaning seen_meaning_;  // the record last announced from
+  ScreenAnnouncer announcer_;
+  std::vector<Announcement> announced_;  // since the last shot
+  ResultCard card_;
+  bool card_unwritten_ = false;  // the card changed since it was last written
 };
 
 }  // namespace aromatics

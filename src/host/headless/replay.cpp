@@ -72,6 +72,15 @@ ReplayOutcome Run(KeyScript script, const std::string& out_dir, const ProgramFun
   host.KeepShots(out_dir.empty());
   host.TakeScript(std::move(script.actions));
   ReplayOutcome outcome = RunAndJudge(script, host, machine, program);
+  // A course left before its end still has its card beside the shots.
+  if (outcome.status < kExitUsage) {
+    try {
+      host.FinishResult();
+    } catch (const ShotWriteError& e) {
+      outcome.status = kExitUsage;
+      outcome.message = EscapeForMessage(e.what());
+    }
+  }
   outcome.shots = host.shots();
   outcome.key_events = host.key_events();
   return outcome;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kProgram[] = "aromatics";
 
-enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale, kNoBlink };
+enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale, kNoBlink, kReport };
 
 constexpr OptionDef kOptions[] = {
     {"help", 'h', nullptr, kHelp},
@@ -18,6 +18,7 @@ constexpr OptionDef kOptions[] = {
     {"scale", 0, "a number", kScale},
     {"integer-scale", 0, nullptr, kIntegerScale},
     {"no-blink", 0, nullptr, kNoBlink},
+    {"report", 0, "a file name", kReport},
 };
 
 // A whole number from kMinScale to kMaxScale written with digits only, or 0.
@@ -36,6 +37,7 @@ int ScaleValue(const std::string& text) {
 CommandLine ParseCommandLine(int argc, char** argv) {
   const ReadCommandLine read =
       ReadArguments(argc, argv, kOptions, [](const ReadOption& option) -> std::string {
+        if (option.id == kReport) return option.value.empty() ? "--report '' names no file" : "";
         if (option.id != kScale || ScaleValue(option.value) != 0) return "";
         return "--scale " + QuoteForMessage(option.value) + " is not a whole number from " +
                std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
@@ -61,6 +63,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kNoBlink:
         line.no_blink = true;
+        break;
+      case kReport:
+        line.report = option.value;
         break;
     }
   }
@@ -94,6 +99,12 @@ std::string HelpText() {
          "                    screen pixels; by default a screen that whole scales fill\n"
          "                    badly (1366 × 768, say) gets a larger picture, kept sharp\n"
          "      --no-blink    blinking text stays shown, for less motion on the screen\n"
+         "      --report FILE  write the result card of each course to FILE (created or\n"
+         "                    emptied at the start) instead of the standard output\n"
+         "\n"
+         "When a course ends, or the program ends during one, its result card (the date,\n"
+         "the score out of 100 and a line per problem, in Japanese) is written to the\n"
+         "standard output. Nothing is kept between runs.\n"
          "\n"
          "F1 asks whether to quit; the window's close button leaves at once.\n";
 }

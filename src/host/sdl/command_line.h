@@ -12,6 +12,7 @@ struct CommandLine {
   int scale = 0;               // 0: the largest that fits the display
   bool integer_scale = false;  // whole scales only, never a sharp picture
   bool no_blink = false;       // blinking text shows steadily (Machine::SetSteadyBlink)
+  std::string report;          // the file the result card goes to; empty: standard output
   std::string error;           // for kError: one line naming the bad argument, without a newline
 };
 

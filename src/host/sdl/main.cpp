@@ -1,28 +1,14 @@
 // The program's entry point: the command line, then the machine on the desktop host.
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "display/machine.h"
 #include "host/common/guarded_main.h"
 #include "host/sdl/command_line.h"
+#include "host/sdl/result_report.h"
 #include "host/sdl/sdl_host.h"
 #include "shell/program.h"
-
-namespace {
-
-// Writes --help's or --version's text to stdout; the exit code, which tells a failed write (a
-// full disk, a closed pipe) with one line on stderr.
-int WriteOut(const std::string& text) {
-  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-  if (written && !std::ferror(stdout)) return aromatics::kExitEnded;
-  std::fprintf(stderr, "aromatics: cannot write to the standard output: %s\n",
-               std::strerror(errno));
-  return aromatics::kExitFailed;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const aromatics::CommandLine line = aromatics::ParseCommandLine(argc, argv);
@@ -31,15 +17,24 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", line.error.c_str());
       return aromatics::kExitUsage;
     case aromatics::CommandLine::Action::kHelp:
-      return WriteOut(aromatics::HelpText());
+      return aromatics::WriteStandardOutput("aromatics", aromatics::HelpText());
     case aromatics::CommandLine::Action::kVersion:
-      return WriteOut(aromatics::VersionText());
+      return aromatics::WriteStandardOutput("aromatics", aromatics::VersionText());
     case aromatics::CommandLine::Action::kRun:
       break;
   }
 
-  aromatics::SdlHost host;
+  // A reader of the standard output that has gone away makes a write fail with a message, not
+  // the program end in the middle of a course.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
+  aromatics::ResultReport report;
+  if (!line.report.empty() && !report.OpenFile(line.report, error)) {
+    std::fprintf(stderr, "aromatics: %s\n", error.c_str());
+    return aromatics::kExitUsage;
+  }
+
+  aromatics::SdlHost host;
   if (!host.OpenDisplay(error)) {
     std::fprintf(stderr, "aromatics: %s\n", error.c_str());
     return aromatics::kExitFailed;
@@ -51,10 +46,16 @@ int main(int argc, char** argv) {
     const bool refused = host.DisplayTooSmall() || line.scale > host.LargestScale(line.full_screen);
     return refused ? aromatics::kExitUsage : aromatics::kExitFailed;
   }
+  host.SetMeaningListener([&report](const aromatics::ScreenMeaning& m) { report.Take(m); });
   aromatics::Machine machine(host);
   machine.SetSteadyBlink(line.no_blink);
-  const int exit_code =
-      aromatics::RunGuarded([&] { return aromatics::RunProgram(machine); }, error);
+  int exit_code = aromatics::RunGuarded([&] { return aromatics::RunProgram(machine); }, error);
   if (!error.empty()) std::fprintf(stderr, "aromatics: %s\n", error.c_str());
+  report.Finish();
+  if (!report.error().empty()) {
+    // The course went as it should, but the card asked for was lost.
+    std::fprintf(stderr, "aromatics: %s\n", report.error().c_str());
+    if (exit_code == aromatics::kExitEnded) exit_code = aromatics::kExitFailed;
+  }
   return exit_code;
 }

@@ -113,7 +113,7 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
   // Full screen is made before the window first shows, so that it never shows elsewhere.
   d.manager_full_screen = WindowManagerDoesFullScreen(d.window);
   if (options.full_screen) d.SetFullScreen(true);
-  SDL_ShowWindow(d.window);
+  ShowWindowWithinLimit(d.window);
   d.KeepWindowWhole(true);  // shown: the window manager has placed it
   if (!SDL_GetWindowSurface(d.window)) {
     error = "cannot draw into the window: " + SdlReason();
@@ -129,12 +129,16 @@ int64_t SdlHost::NowMicros() {
   return impl_->Micros();
 }
 
+void SdlHost::DescribeScreen(const ScreenMeaning& meaning) {
+  if (meaning_listener_) meaning_listener_(meaning);
+}
+
 WallClock SdlHost::WallClockNow() {
-  return LocalWallClock();
+  return impl_->wall_clock.Read(NowMicros());
 }
 
 int64_t SdlHost::NextWallClockSecondMicros() {
-  return NowMicros() + MicrosToNextWallClockSecond();
+  return impl_->wall_clock.NextSecondMicros(NowMicros());
 }
 
 uint32_t SdlHost::WindowId() const {

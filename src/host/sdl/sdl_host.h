@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ class SdlHost : public Host {
   int64_t NextWallClockSecondMicros() override;
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   void Present(const Frame& frame, std::span<const Rect> changed) override;
+  // Each record of the screen's meaning goes to the listener set (the result report).
+  void DescribeScreen(const ScreenMeaning& meaning) override;
+  void SetMeaningListener(std::function<void(const ScreenMeaning&)> listener) {
+    meaning_listener_ = std::move(listener);
+  }
 
   // For tests: the SDL id of the window, whether it is full screen, and the picture the window
   // shows now (0xRRGGBB per pixel of the window's drawable area).
@@ -56,6 +62,7 @@ class SdlHost : public Host {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::function<void(const ScreenMeaning&)> meaning_listener_;
 };
 
 }  // namespace aromatics

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "display/frame.h"
+#include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
 #include "host/sdl/frame_scaler.h"
 #include "host/sdl/full_screen_requests.h"
@@ -60,6 +61,8 @@ struct SdlHost::Impl {
   // The pointer is hidden in full screen; a move shows it until this time (kNever: not shown).
   static constexpr int64_t kNever = INT64_MAX;
   int64_t pointer_hide_at = kNever;
+  // The time of day and its next second, read from one clock.
+  WallClockSource wall_clock;
 
   ~Impl() { Close(); }
 

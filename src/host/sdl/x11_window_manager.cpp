@@ -1,6 +1,10 @@
-// The window manager's full-screen support and the window's real geometry, read with Xlib.
+// The window manager's full-screen support, the window's real geometry and showing the window
+// within a time limit, with Xlib.
 #include "host/sdl/x11_window_manager.h"
 
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, Status, ...) would clash with names in other headers.
@@ -54,7 +58,81 @@ int ReadList(Display* display, Window window, const char* name, Atom type, Value
   return n;
 }
 
+// The signal that asked the program to end while it waited for its window to be mapped, or 0.
+volatile std::sig_atomic_t g_end_signal = 0;
+void NoteEndSignal(int signal) {
+  g_end_signal = signal;
+}
+
+// Catches SIGTERM and SIGINT while it lives, instead of the handlers before (SDL's, which only
+// turn them into a quit event that nothing reads yet), and puts those back when it goes.
+class EndSignalsNoted {
+ public:
+  EndSignalsNoted() {
+    g_end_signal = 0;
+    struct sigaction noted {};
+    noted.sa_handler = NoteEndSignal;
+    sigemptyset(&noted.sa_mask);
+    sigaction(SIGTERM, &noted, &term_before_);
+    sigaction(SIGINT, &noted, &int_before_);
+  }
+  ~EndSignalsNoted() {
+    sigaction(SIGTERM, &term_before_, nullptr);
+    sigaction(SIGINT, &int_before_, nullptr);
+  }
+  EndSignalsNoted(const EndSignalsNoted&) = delete;
+  EndSignalsNoted& operator=(const EndSignalsNoted&) = delete;
+
+ private:
+  struct sigaction term_before_ {
+  }, int_before_{};
+};
+
+// Ends the program by `signal`, as its default action does.
+[[noreturn]] void EndBy(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);  // should the signal be blocked
+}
+
 }  // namespace
+
+void ShowWindowWithinLimit(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xid = 0;
+  if (!X11Window(window, display, xid)) {
+    SDL_ShowWindow(window);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point ask_at = start;
+  bool mapped = false;
+  {
+    const EndSignalsNoted noted;
+    while (g_end_signal == 0 &&
+           Clock::now() - start < std::chrono::milliseconds(kShowWaitLimitMs)) {
+      if (Clock::now() >= ask_at) {
+        XMapRaised(display, xid);
+        XFlush(display);
+        ask_at = Clock::now() + std::chrono::milliseconds(kMapRequestAgainMs);
+      }
+      // The window counts as mapped as SDL counts it, also inside a frame not yet shown. Events
+      // that come meanwhile stay queued for SDL.
+      XWindowAttributes a;
+      if (XGetWindowAttributes(display, xid, &a) && a.map_state != IsUnmapped) {
+        mapped = true;
+        break;
+      }
+      const timespec pause{0, 5'000'000};
+      nanosleep(&pause, nullptr);  // a signal cuts it short
+    }
+  }
+  if (g_end_signal != 0) EndBy(g_end_signal);
+  // Mapped, SDL shows it without a wait of its own; not yet, SDL would wait for it without end,
+  // so the window shows when the server maps it.
+  if (mapped) SDL_ShowWindow(window);
+}
 
 bool WindowManagerDoesFullScreen(SDL_Window* window) {
   Display* display = nullptr;

@@ -136,11 +136,11 @@ int64_t WebHost::NowMicros() {
 }
 
 WallClock WebHost::WallClockNow() {
-  return LocalWallClock();
+  return wall_clock_.Read(NowMicros());
 }
 
 int64_t WebHost::NextWallClockSecondMicros() {
-  return NowMicros() + MicrosToNextWallClockSecond();
+  return wall_clock_.NextSecondMicros(NowMicros());
 }
 
 void WebHost::WaitUntil(int64_t deadline_micros, WaitReason reason) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/host.h"
+#include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
 
 namespace aromatics {
@@ -37,6 +38,7 @@ class WebHost : public Host {
   void PresentArea(const Frame& frame, const Rect& area);
 
   KeyInput input_;
+  WallClockSource wall_clock_;
   double start_ms_;
   // The colour numbers of the last present, to find what the next one changes.
   std::vector<uint8_t> colours_;
