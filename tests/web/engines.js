@@ -174,7 +174,15 @@ function WebDriverKey(code) {
   throw new Error(`no WebDriver key for ${code}`);
 }
 
-const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+// Debian keeps MiniBrowser beside WebKitGTK's library, in the machine's own multiarch folder.
+function MiniBrowser() {
+  if (process.env.AROMATICS_MINIBROWSER) return process.env.AROMATICS_MINIBROWSER;
+  for (const arch of fs.readdirSync("/usr/lib")) {
+    const file = `/usr/lib/${arch}/webkit2gtk-4.1/MiniBrowser`;
+    if (fs.existsSync(file)) return file;
+  }
+  throw new Error("no MiniBrowser (Debian's libwebkit2gtk-4.1-0, which webkit2gtk-driver brings)");
+}
 
 // A WebKitWebDriver of its own for each page: the driver holds one session at a time.
 async function StartWebKitDriver(display) {
@@ -219,7 +227,7 @@ async function LaunchWebKit() {
       const driver = await StartWebKitDriver(display);
       const call = driver.call;
       const session = await call("POST", "/session", { capabilities: { alwaysMatch: {
-        "webkitgtk:browserOptions": { binary: process.env.AROMATICS_MINIBROWSER || MINIBROWSER,
+        "webkitgtk:browserOptions": { binary: MiniBrowser(),
                                       args: ["--automation"] },
         unhandledPromptBehavior: "accept",
       } } });

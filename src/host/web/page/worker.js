@@ -43,10 +43,15 @@
   });
 
   // The worker says how the offline copy stands when it is made, when it takes over, when it
-  // could not make it, and when asked.
+  // could not make it, and when asked. A version that is handing over is not asked: the work
+  // would keep it running and hold the new one back, which says how things stand when it takes
+  // over.
   let registration = null;
+  let handingOver = false;
   const ask = () => {
-    if (registration && registration.active) registration.active.postMessage("offline?");
+    if (registration && registration.active && !handingOver) {
+      registration.active.postMessage("offline?");
+    }
   };
   workers.addEventListener("message", (event) => {
     const state = event.data;
@@ -65,7 +70,10 @@
   // A waiting version takes over once it has installed, unless a course has begun meanwhile.
   const takeOver = (found) => {
     const waiting = found && found.waiting;
-    if (waiting && found.active && !courseUnderWay()) waiting.postMessage("take over");
+    if (waiting && found.active && !courseUnderWay()) {
+      handingOver = true;
+      waiting.postMessage("take over");
+    }
   };
   const whenInstalled = (found) => {
     const installing = found.installing;
