@@ -11,7 +11,7 @@
 
 #include "display/machine.h"
 #include "host/headless/png_io.h"
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 #include "support/fake_host.h"
 
 namespace aromatics {

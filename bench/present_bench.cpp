@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "display/frame.h"
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 
 namespace aromatics {
 namespace {

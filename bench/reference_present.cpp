@@ -1,81 +1,89 @@
-// The references for the idle CPU figures: the least an SDL program does to show this screen.
-// It opens a 1280 × 800 window and shows one 640 × 400 picture at 2× once per blink period,
-// sleeping in between, until it is killed. `reference_present renderer` (the default) presents
-// through an SDL renderer (OpenGL where there is one), as SDL programs usually do;
-// `reference_present surface` writes the picture doubled into the window's surface and updates
-// the window from it, as the program's own desktop host does.
+// The reference for the desktop's CPU figures: the least an SDL program does to make the same
+// updates of its window. `reference_present LOG` opens a window of the size the log names and
+// replays its updates (bench/present_log_preload.cpp wrote them from the program's own run) at
+// the same times since its start: it sleeps in SDL until the next one is due, writes each of its
+// rectangles into the window's surface from a picture of the window's size, and updates the
+// window with them, as the program's desktop host does. After the last one it waits for events
+// until the window is closed or it is killed, as the program waits for a key.
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 400, kScale = 2;  // the loop below doubles
-constexpr uint32_t kBlinkPeriodMs = 1700;
-
-bool KeepRunning() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) return false;
-  }
-  SDL_Delay(kBlinkPeriodMs);
-  return true;
+int64_t NowMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1'000'000 + t.tv_nsec / 1000;
 }
 
-int ThroughRenderer(SDL_Window* window, const std::vector<uint32_t>& pixels) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                  : nullptr;
-  if (!texture) return 1;
-  SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
-  do {
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * 4);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-  } while (KeepRunning());
-  return 0;
-}
+const int64_t g_start = NowMicros();  // as the program is loaded, as the log's times are
 
-int ThroughWindowSurface(SDL_Window* window, const std::vector<uint32_t>& pixels) {
-  do {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || surface->format->BytesPerPixel != 4) return 1;
-    SDL_LockSurface(surface);
-    auto row = [&](int y) {
-      return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                         static_cast<size_t>(y) * surface->pitch);
-    };
-    for (int y = 0; y < kHeight && (y + 1) * kScale <= surface->h; ++y) {
-      uint32_t* out = row(y * kScale);
-      const uint32_t* from = pixels.data() + static_cast<size_t>(y) * kWidth;
-      for (int x = 0; x < kWidth && (x + 1) * kScale <= surface->w; ++x) {
-        out[2 * x] = out[2 * x + 1] = from[x];
-      }
-      std::memcpy(row(y * kScale + 1), out,
-                  static_cast<size_t>(std::min(surface->w, kWidth * kScale)) * 4);
-    }
-    SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window);
-  } while (KeepRunning());
-  return 0;
-}
+struct Update {
+  int64_t at_micros = 0;
+  std::vector<SDL_Rect> rects;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool surface = argc > 1 && std::strcmp(argv[1], "surface") == 0;
-  if (argc > 1 && !surface && std::strcmp(argv[1], "renderer") != 0) return 2;
+  if (argc != 2) return 2;
+  std::ifstream in(argv[1]);
+  std::string word;
+  int width = 0, height = 0;
+  if (!(in >> word >> width >> height) || word != "window") return 2;
+  std::vector<Update> updates;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    Update u;
+    SDL_Rect r;
+    if (!(words >> u.at_micros)) continue;
+    while (words >> r.x >> r.y >> r.w >> r.h) u.rects.push_back(r);
+    updates.push_back(std::move(u));
+  }
+
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  // The window surface as the X server's shared-memory image, as the program's host has it (not
+  // SDL's default, a texture drawn through OpenGL).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kWidth * kScale, kHeight * kScale, 0);
+                                        width, height, 0);
   if (!window) return 1;
-  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (i * 2654435761u);
-  return surface ? ThroughWindowSurface(window, pixels) : ThroughRenderer(window, pixels);
+  std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | (i * 2654435761u);
+
+  for (const Update& u : updates) {
+    for (;;) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return 0;
+      }
+      const int64_t wait = u.at_micros - (NowMicros() - g_start);
+      if (wait <= 0) break;
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((wait + 999) / 1000));
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return 1;
+    for (const SDL_Rect& r : u.rects) {
+      const int x0 = std::clamp(r.x, 0, std::min(surface->w, width));
+      const int x1 = std::clamp(r.x + r.w, x0, std::min(surface->w, width));
+      for (int y = std::max(r.y, 0); y < std::min({r.y + r.h, surface->h, height}); ++y) {
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x0 * 4,
+                    picture.data() + static_cast<size_t>(y) * width + x0,
+                    static_cast<size_t>(x1 - x0) * 4);
+      }
+    }
+    SDL_UpdateWindowSurfaceRects(window, u.rects.data(), static_cast<int>(u.rects.size()));
+  }
+  for (SDL_Event e; SDL_WaitEvent(&e);) {
+    if (e.type == SDL_QUIT) break;
+  }
+  return 0;
 }

@@ -1,14 +1,20 @@
-// What the browser edition costs the machine at each moment of a run: the CPU of the page's own
-// renderer process and, apart and summed with it, of the GPU and browser processes of the same
-// chromium, against the same page with its program left out and a static picture on the canvas,
-// measured in the same run, and against that page drawing one small change at each of the
-// title's blink changes through its own drawing (the least those updates can cost). Several
-// pages (say a build before and after a change) are measured in turns, so that they share the
-// machine's load; the static page and its drawing are those of the first.
+// What the browser edition costs the machine at each moment of a run, like for like: four
+// chromiums started together, each with one page opened at the same instant, measured over the
+// same stretches of time since that instant, every process of each browser counted (browser,
+// renderer, GPU, network and other utility processes):
+//   program         the browser edition, given SPACE at the title and SPACE for the hint;
+//   static          the same page without its program, a static picture on its canvas;
+//   bare            a page with one canvas where the program's is, drawing the program's own
+//                   updates (its canvas rectangles, noted in a run of the program before the
+//                   rounds) at the same times since its start, by putImageData;
+//   bare-desync     the same with a desynchronized canvas, as the program's page draws.
+// The stretches (seconds since the page was opened): the opening 0-2, 2-18 and 0-18 (the SPACE
+// prompt comes at about 18.1), the title 19.5-26.3 (four blink periods), the exercise 28-34
+// (SPACE at 26.5), the hint 34.2-35.8 (SPACE at 34). Each round gives each figure; the summary
+// gives the program's CPU over each other page's for every stretch: min / median / max over the
+// rounds, with the load average beside each round.
 // Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-idle-cpu.js
-//        [--rounds N] [PAGE.html ...]          (default: build/web/index.html, 2 rounds)
-// The moments: the opening from the page's start (0-15 s), the title's blinking prompt, the
-// exercise waiting for a key from its first second (1-10 s), the hint (0.2-1.8 s after SPACE).
+//        [--rounds N] [PAGE.html]          (default: build/web/index.html, 3 rounds)
 "use strict";
 
 const fs = require("node:fs");
@@ -18,47 +24,27 @@ const { chromium } = require("playwright-core");
 const web = require("../tests/web/web_support");
 
 const args = process.argv.slice(2);
-let rounds = 2;
-const pages = [];
+let rounds = 3;
+let file = path.resolve("build/web/index.html");
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === "--rounds") rounds = Number(args[++i]);
-  else pages.push(path.resolve(args[i]));
+  else file = path.resolve(args[i]);
 }
-if (!pages.length) pages.push(path.resolve("build/web/index.html"));
+
+const STRETCHES = [
+  { name: "opening 0-2 s", from: 0, to: 2000 },
+  { name: "opening 2-18 s", from: 2000, to: 18000 },
+  { name: "opening 0-18 s", from: 0, to: 18000 },
+  { name: "title", from: 19500, to: 26300 },
+  { name: "exercise", from: 28000, to: 34000 },
+  { name: "hint", from: 34200, to: 35800 },
+];
+const KEYS = [{ at: 26500, key: "Space" }, { at: 34000, key: "Space" }];
+const END = 36000;
+const VIEWPORT = { width: 1400, height: 900 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const loadText = () => os.loadavg().map((l) => l.toFixed(2)).join(" ");
-
-// Every process descended from this one (chromium and its children), with its type.
-function BrowserProcesses() {
-  const parent = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {}
-  }
-  const ours = (pid) => {
-    for (let p = pid; p > 1; p = parent.get(p) || 0) {
-      if (p === process.pid) return pid !== process.pid;
-    }
-    return false;
-  };
-  const result = [];
-  for (const pid of parent.keys()) {
-    if (!ours(pid)) continue;
-    let cmdline = "";
-    try {
-      cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
-    } catch {
-      continue;
-    }
-    if (!path.basename(cmdline.split("\0")[0]).includes("chrom")) continue;
-    const type = /--type=([\w-]+)/.exec(cmdline);
-    result.push({ pid, type: type ? type[1] : "browser" });
-  }
-  return result;
-}
 
 // CPU nanoseconds of every thread of one process.
 function ProcessNanos(pid) {
@@ -73,173 +59,187 @@ function ProcessNanos(pid) {
   return total;
 }
 
-function Snapshot() {
-  const cpu = new Map();
-  for (const p of BrowserProcesses()) cpu.set(p.pid, { type: p.type, ns: ProcessNanos(p.pid) });
-  return { cpu, at: process.hrtime.bigint() };
-}
-
-// The renderer process of `page`: the one that spends the CPU of a short busy loop in it.
-async function RendererOf(page) {
-  const before = Snapshot();
-  await page.evaluate(() => {
-    const t = performance.now();
-    while (performance.now() - t < 250) {}
-  });
-  const after = Snapshot();
-  let best = 0, most = -1;
-  for (const [pid, p] of after.cpu) {
-    if (p.type !== "renderer") continue;
-    const spent = p.ns - (before.cpu.get(pid)?.ns || 0);
-    if (spent > most) [best, most] = [pid, spent];
+// The CPU nanoseconds of a browser and every process under it, by the browser's pid; a process
+// that has ended since the last look keeps what it had spent.
+function ProcessTree(root) {
+  const parent = new Map();
+  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {}
   }
-  return best;
+  const tree = [];
+  for (const pid of parent.keys()) {
+    for (let p = pid; p > 1; p = parent.get(p) || 0) {
+      if (p === root) {
+        tree.push(pid);
+        break;
+      }
+    }
+  }
+  return tree;
 }
 
-// Shares of one core between two snapshots: the renderer, the GPU process, the browser process.
-function Shares(a, b, renderer) {
-  const wall = Number(b.at - a.at);
-  const share = (pred) => {
-    let ns = 0;
-    for (const [pid, p] of b.cpu) if (pred(pid, p)) ns += p.ns - (a.cpu.get(pid)?.ns || 0);
-    return (100 * ns) / wall;
-  };
-  const s = {
-    renderer: share((pid) => pid === renderer),
-    gpu: share((_, p) => p.type === "gpu-process"),
-    browser: share((_, p) => p.type === "browser"),
-    seconds: wall / 1e9,
-  };
-  s.sum = s.renderer + s.gpu + s.browser;
-  return s;
+class Meter {
+  constructor(root) {
+    this.root = root;
+    this.seen = new Map();  // pid → the most CPU it was seen to have spent
+  }
+  // The CPU the whole tree has spent so far.
+  Nanos() {
+    for (const pid of ProcessTree(this.root)) {
+      const ns = ProcessNanos(pid);
+      if (ns > (this.seen.get(pid) || 0)) this.seen.set(pid, ns);
+    }
+    let sum = 0;
+    for (const ns of this.seen.values()) sum += ns;
+    return sum;
+  }
 }
 
-// A page of its own: a fresh browser context, so no other page shares its renderer.
-async function FreshPage(browser) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 },
-                                             deviceScaleFactor: 1 });
+// Notes each rectangle put on a canvas, with its time since the page's start.
+function NoteUpdates() {
+  window.updates = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
+    if (this.canvas.id === "screen" && w !== undefined) window.updates.push([performance.now(), x, y, w, h]);
+    return put.apply(this, arguments);
+  };
+}
+
+// A bare page: one canvas placed as the program's is, drawing `updates` at their times.
+function BarePage(updates, box, desynchronized) {
+  return `<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>
+<body style="margin:0;background:#000;overflow:hidden">
+<canvas id="c" width="640" height="400" style="position:fixed;left:${box.x}px;top:${box.y}px;
+width:${box.width}px;height:${box.height}px;image-rendering:pixelated"></canvas><script>
+"use strict";
+const updates = ${JSON.stringify(updates)};
+const context = document.getElementById("c").getContext("2d", { alpha: false, desynchronized: ${desynchronized} });
+const image = new ImageData(640, 400);
+for (let i = 0; i < image.data.length; i += 4) image.data[i] = i % 255, image.data[i + 3] = 255;
+let next = 0;
+function due() {
+  while (next < updates.length && updates[next][0] <= performance.now()) {
+    const [, x, y, w, h] = updates[next++];
+    context.putImageData(image, 0, 0, x, y, w, h);
+  }
+  if (next < updates.length) setTimeout(due, Math.max(0, updates[next][0] - performance.now()));
+}
+due();
+</script></body></html>`;
+}
+
+// One run of the program alone: its canvas updates and where its canvas is.
+async function Record(url) {
+  const browser = await chromium.launch(web.ChromiumOptions());
+  const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1 });
   const page = await context.newPage();
-  await sleep(2000);  // let the last context's closing settle
-  return { context, page };
-}
-
-// Measures from now for `ms` (from `a`, a snapshot taken earlier, when given).
-async function Over(ms, a = Snapshot()) {
-  const start = Number(a.at / 1000000n);
-  await sleep(Math.max(0, start + ms - Number(process.hrtime.bigint() / 1000000n)));
-  return [a, Snapshot()];
-}
-
-async function MeasureProgram(browser, file) {
-  const { context, page } = await FreshPage(browser);
-  const result = {};
-  let [a, b] = [Snapshot(), null];
-  await page.goto(`file://${file}`);
-  [a, b] = await Over(15000, a);
-  const renderer = await RendererOf(page);
-  result.opening = Shares(a, b, renderer);
+  await page.addInitScript(NoteUpdates);
+  const start = Date.now();
+  await page.goto(url);
   await web.WaitForKeyWait(page);
-  await sleep(500);
-  [a, b] = await Over(6800);  // four blink periods
-  result.title = Shares(a, b, renderer);
-  await page.keyboard.press("Space");
-  await web.WaitForKeyWait(page);
-  await sleep(1000);
-  [a, b] = await Over(9000);
-  result.exercise = Shares(a, b, renderer);
-  await page.keyboard.press("Space");
-  await sleep(200);
-  [a, b] = await Over(1600);
-  result.hint = Shares(a, b, renderer);
-  await context.close();
-  return result;
+  const prompt = Date.now() - start;
+  for (const k of KEYS) {
+    await sleep(Math.max(0, start + k.at - Date.now()));
+    await page.keyboard.press(k.key);
+  }
+  await sleep(Math.max(0, start + END - Date.now()));
+  const updates = await page.evaluate(() => window.updates);
+  const box = await page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  await browser.close();
+  return { updates, box, prompt };
 }
 
-async function MeasureStatic(browser, file) {
-  const { context, page } = await FreshPage(browser);
+// One round: the four browsers started together, their pages opened at one instant.
+async function Round(urls) {
+  const names = Object.keys(urls);
+  const servers = await Promise.all(names.map(() => chromium.launchServer(web.ChromiumOptions())));
+  const browsers = await Promise.all(servers.map((s) => chromium.connect(s.wsEndpoint())));
+  const pages = await Promise.all(browsers.map(async (b) => {
+    const context = await b.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1 });
+    return context.newPage();
+  }));
+  const meters = servers.map((s) => new Meter(s.process().pid));
+  await sleep(2000);  // the browsers settle after their start
+  const marks = [];  // { at, nanos: [per browser] }
+  const mark = () => marks.push({ at: Date.now(), nanos: meters.map((m) => m.Nanos()) });
+  const start = Date.now();
+  mark();
+  const loads = names.map((name, i) => pages[i].goto(urls[name]));
+  const times = [...new Set(STRETCHES.flatMap((s) => [s.from, s.to]))].filter((t) => t > 0).sort((a, b) => a - b);
+  const events = [...times.map((t) => ({ at: t, mark: true })), ...KEYS].sort((a, b) => a.at - b.at);
+  for (const e of events) {
+    await sleep(Math.max(0, start + e.at - Date.now()));
+    if (e.mark) mark();
+    else await pages[0].keyboard.press(e.key);
+  }
+  await Promise.all(loads);
+  const at = (t) => marks.reduce((best, m) => (Math.abs(m.at - start - t) < Math.abs(best.at - start - t) ? m : best));
   const result = {};
-  let [a, b] = [Snapshot(), null];
-  await page.goto(`file://${file}`);
-  await page.evaluate(() => {
-    const context = document.getElementById("screen").getContext("2d");
-    context.fillStyle = "#ff0";
-    context.fillRect(100, 100, 200, 100);
-  });
-  [a, b] = await Over(15000, a);
-  const renderer = await RendererOf(page);
-  result.opening = Shares(a, b, renderer);
-  await sleep(500);
-  [a, b] = await Over(9000);
-  result.settled = Shares(a, b, renderer);
-  await context.close();
-  return result;
+  for (const s of STRETCHES) {
+    const a = at(s.from), b = at(s.to);
+    result[s.name] = names.map((_, i) => (b.nanos[i] - a.nanos[i]) / 1e6);  // ms of CPU
+  }
+  await Promise.all(browsers.map((b) => b.close()));
+  await Promise.all(servers.map((s) => s.close()));
+  return { names, result };
 }
 
-// The least the browser spends on the title's updates: the same page without its program,
-// drawing through the page's own drawing one text-row-sized change at each of the title's blink
-// changes (every 850 ms), as the program's waits would.
-async function MeasureFloor(browser, file) {
-  const { context, page } = await FreshPage(browser);
-  await page.goto(`file://${file}`);
-  await page.evaluate(() => {
-    const W = 640, H = 400, POINTER = 64;  // (a null pointer would say the picture goes away)
-    const memory = new Uint8Array(POINTER + W * H * 4);
-    const words = new Uint32Array(memory.buffer, POINTER, W * H);
-    words.fill(0xff000000);
-    AromaticsPage.picture(() => memory, POINTER);
-    let on = false;
-    setInterval(() => {
-      on = !on;
-      for (let y = 372; y < 388; ++y) words.fill(on ? 0xff00ff00 : 0xff000000, y * W + 270, y * W + 370);
-      AromaticsPage.changed(270, 372, 100, 16);
-      AromaticsPage.sleep(0, false, 0);
-    }, 850);
-  });
-  await page.waitForFunction(() => AromaticsPage.status.draws > 0);
-  await sleep(3000);
-  const renderer = await RendererOf(page);
-  await sleep(500);
-  const [a, b] = await Over(6800);
-  await context.close();
-  return Shares(a, b, renderer);
-}
-
-function Row(label, s, reference) {
-  const f = (x) => x.toFixed(3).padStart(7);
-  return `  ${label.padEnd(10)} renderer ${f(s.renderer)}  GPU ${f(s.gpu)}  browser ${f(s.browser)}` +
-         `  sum ${f(s.sum)} %  (${s.seconds.toFixed(1)} s)` +
-         (reference ? `  = ${(s.sum / reference.sum).toFixed(2)}× the static page, ` +
-                      `${(s.sum - reference.sum).toFixed(3)} % above it` : "");
-}
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "aromatics-cpu-"));
-  // The first page without its program: its layout and styles, a static picture on the canvas.
-  const html = fs.readFileSync(pages[0], "utf8");
+  const html = fs.readFileSync(file, "utf8");
   const cut = html.lastIndexOf("<script");
   const staticFile = path.join(work, "static.html");
-  fs.writeFileSync(staticFile, html.slice(0, cut) + html.slice(html.indexOf("</script>", cut) + 9));
+  fs.writeFileSync(staticFile, html.slice(0, cut) +
+    "<script>const c = document.getElementById('screen'); c.classList.add('shown');" +
+    "c.getContext('2d').fillRect(100, 100, 200, 100);</script>" +
+    html.slice(html.indexOf("</script>", cut) + 9));
 
-  const browser = await chromium.launch(web.ChromiumOptions());
-  console.log(`load average at the start: ${loadText()} (${os.cpus().length} cores)`);
-  console.log("CPU in % of one core: the page's renderer, the GPU and browser processes, their sum");
-  for (let round = 1; round <= rounds; ++round) {
-    const reference = await MeasureStatic(browser, staticFile);
-    console.log(`round ${round}, the static page (load ${loadText()})`);
-    console.log(Row("loading", reference.opening));
-    console.log(Row("settled", reference.settled));
-    const floor = await MeasureFloor(browser, staticFile);
-    console.log(Row("a blink", floor, reference.settled) + " (the page's drawing alone, at the title's rate)");
-    for (const file of pages) {
-      const r = await MeasureProgram(browser, file);
-      console.log(`round ${round}, ${file} (load ${loadText()})`);
-      console.log(Row("opening", r.opening, reference.opening));
-      for (const moment of ["title", "exercise", "hint"]) {
-        console.log(Row(moment, r[moment], reference.settled));
-      }
-      console.log(`  the title is ${(r.title.sum / floor.sum).toFixed(2)}× the page's drawing alone at its rate`);
-    }
+  console.log(`${os.cpus().length} cores; load average at the start ${loadText()}`);
+  const recorded = await Record(`file://${file}`);
+  console.log(`the program's run: the SPACE prompt ${(recorded.prompt / 1000).toFixed(2)} s after the page ` +
+              `was opened, ${recorded.updates.length} canvas updates, the canvas at ` +
+              `${JSON.stringify(recorded.box)}`);
+  for (const desync of [false, true]) {
+    fs.writeFileSync(path.join(work, `bare-${desync}.html`), BarePage(recorded.updates, recorded.box, desync));
   }
-  await browser.close();
+  const urls = { program: `file://${file}`, static: `file://${staticFile}`,
+                 bare: `file://${path.join(work, "bare-false.html")}`,
+                 "bare-desync": `file://${path.join(work, "bare-true.html")}` };
+  const all = [];
+  for (let round = 1; round <= rounds; ++round) {
+    const before = loadText();
+    const { names, result } = await Round(urls);
+    console.log(`round ${round} (load average ${before} before, ${loadText()} after): ms of CPU, all processes`);
+    console.log(`  ${"".padEnd(15)} ${names.map((n) => n.padStart(12)).join("")}`);
+    for (const s of STRETCHES) {
+      console.log(`  ${s.name.padEnd(15)} ${result[s.name].map((ms) => ms.toFixed(1).padStart(12)).join("")}`);
+    }
+    all.push({ names, result });
+  }
+  console.log("the program over each page: min / median / max over the rounds");
+  const names = all[0].names;
+  for (const s of STRETCHES) {
+    const cells = [];
+    for (let i = 1; i < names.length; ++i) {
+      const r = all.map((a) => a.result[s.name][0] / a.result[s.name][i]);
+      cells.push(`${names[i]} ${Math.min(...r).toFixed(2)} / ${median(r).toFixed(2)} / ${Math.max(...r).toFixed(2)}×`);
+    }
+    console.log(`  ${s.name.padEnd(15)} ${cells.join("   ")}`);
+  }
+  console.log(`load average at the end ${loadText()}`);
   fs.rmSync(work, { recursive: true, force: true });
-})();
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -89,7 +89,7 @@ void DrawExerciseScreen(State& s, Machine& m) {
   DrawRing(s, m);
   SetNormalScreen(m);
 
-  DrawBox(m, kFullScreen, 7);
+  DrawBox(m, kWholeGraphicsPlane, 7);
   m.SetTextColor(7);
 
   for (size_t b = 0; b < std::size(kMenuBar); ++b) {

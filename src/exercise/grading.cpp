@@ -42,12 +42,12 @@ void FlashRings(State& s, Machine& m) {
   repi = 0;
   for (;;) {
     repi = repi + 1;
-    SetViewport(m, kFullScreen);
+    SetViewport(m, kWholeGraphicsPlane);
     m.PasteImage(image.x1, image.y1, s.opening.B2, PasteMode::kXor);
     m.Pause(1000);
     SetViewport(m, kCelebrationWindow);
     m.ClearScreen(ClearMode::kGraphics);
-    SetViewport(m, kFullScreen);
+    SetViewport(m, kWholeGraphicsPlane);
     m.PasteImage(image.x1, image.y1, s.opening.B1, PasteMode::kXor);
     if (repi == 10) break;
     m.Pause(1000);
@@ -55,7 +55,7 @@ void FlashRings(State& s, Machine& m) {
     m.ClearScreen(ClearMode::kGraphics);
   }
   SetNormalScreen(m);
-  SetViewport(m, kFullScreen);
+  SetViewport(m, kWholeGraphicsPlane);
 }
 
 void GradeAnswer(State& s, Machine& m) {

@@ -39,7 +39,7 @@ void ExplainCompound(State& s, Machine& m) {
   // The legend goes: its grid lines, then its texts in columns 45..78 of rows 6..15.
   SetViewport(m, kLegendPanel);
   m.ClearScreen(ClearMode::kGraphics);
-  SetViewport(m, kFullScreen);
+  SetViewport(m, kWholeGraphicsPlane);
   for (int row = 6; row <= 15; ++row) {
     m.SetTextCursor(45, static_cast<float>(row));
     m.PutText(std::string(34, ' '), true);

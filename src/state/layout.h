@@ -10,8 +10,9 @@ struct Box {
   float x1, y1, x2, y2;
 };
 
-// The whole screen: the graphics window everywhere but around a partial clearing.
-constexpr Box kFullScreen = {0, 0, 639, 399};
+// The whole graphics plane, 640 × 400: the graphics window everywhere but around a partial
+// clearing.
+constexpr Box kWholeGraphicsPlane = {0, 0, 639, 399};
 // The legend panel of the exercise screen (text rows 6..15 from column 45), where the
 // explanation is shown.
 constexpr Box kLegendPanel = {359, 95, 623, 255};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 namespace aromatics {
 namespace {

@@ -8,8 +8,8 @@
 namespace aromatics {
 namespace {
 
-constexpr PcKeyRole kFullScreen = PcKeyRole::kFullScreen, kCapsLock = PcKeyRole::kCapsLock,
-                    kKana = PcKeyRole::kKanaToggle;
+constexpr PcKeyRole kToggleFullScreen = PcKeyRole::kToggleFullScreen,
+                    kCapsLock = PcKeyRole::kCapsLock, kKana = PcKeyRole::kKanaToggle;
 
 struct Mapped {
   SDL_Scancode scancode;
@@ -98,12 +98,12 @@ TEST(ScancodeTest, KeysTheWindowTakesOrTheMachineLacks) {
     SDL_Scancode scancode;
     const PcKeyRole* role;  // null: not a key of the program
   } cases[] = {
-      {SDL_SCANCODE_F11, &kFullScreen},     {SDL_SCANCODE_CAPSLOCK, &kCapsLock},
-      {SDL_SCANCODE_SCROLLLOCK, &kKana},    {SDL_SCANCODE_INTERNATIONAL2, &kKana},
-      {SDL_SCANCODE_LANG3, &kKana},         {SDL_SCANCODE_LANG4, &kKana},
-      {SDL_SCANCODE_LANG5, &kKana},         {SDL_SCANCODE_F12, nullptr},
-      {SDL_SCANCODE_NUMLOCKCLEAR, nullptr}, {SDL_SCANCODE_LGUI, nullptr},
-      {SDL_SCANCODE_APPLICATION, nullptr},  {SDL_SCANCODE_UNKNOWN, nullptr},
+      {SDL_SCANCODE_F11, &kToggleFullScreen}, {SDL_SCANCODE_CAPSLOCK, &kCapsLock},
+      {SDL_SCANCODE_SCROLLLOCK, &kKana},      {SDL_SCANCODE_INTERNATIONAL2, &kKana},
+      {SDL_SCANCODE_LANG3, &kKana},           {SDL_SCANCODE_LANG4, &kKana},
+      {SDL_SCANCODE_LANG5, &kKana},           {SDL_SCANCODE_F12, nullptr},
+      {SDL_SCANCODE_NUMLOCKCLEAR, nullptr},   {SDL_SCANCODE_LGUI, nullptr},
+      {SDL_SCANCODE_APPLICATION, nullptr},    {SDL_SCANCODE_UNKNOWN, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.scancode));

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "display/machine.h"
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 #include "host/sdl/sdl_host.h"
 
 extern char** environ;

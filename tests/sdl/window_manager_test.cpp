@@ -19,7 +19,7 @@
 #include "display/keyboard.h"
 #include "display/machine.h"
 #include "host/headless/png_io.h"
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 #include "host/sdl/sdl_host.h"
 #include "sdl_test_support.h"
 #include "shell/program.h"
@@ -182,7 +182,7 @@ TEST_P(WindowManagerTest, FullScreenShowsTheWholePictureCentredAndF11GoesBackAnd
     SdlHost host;
     std::string error;
     SdlHost::WindowOptions options;
-    options.full_screen = true;
+    options.start_full_screen = true;
     options.integer_scale = integer_scale;
     ASSERT_TRUE(host.Open(options, error)) << error;
     host.Present(frame, {&kWholeScreen, 1});

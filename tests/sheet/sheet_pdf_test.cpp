@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -80,18 +81,18 @@ const Sheets& Written() {
   return sheets;
 }
 
-// The page's text in the order the sheet draws it (pdftotext -raw), squeezed.
+// The page's text in the order the sheet draws it (pdftotext), squeezed.
 std::string PageText(const std::string& pdf, int page) {
-  return Squeezed(Output("pdftotext -raw -f " + std::to_string(page + 1) + " -l " +
+  return Squeezed(Output("pdftotext -f " + std::to_string(page + 1) + " -l " +
                          std::to_string(page + 1) + " '" + pdf + "' -"));
 }
 
 // The text inside a box of a page, squeezed.
 std::string TextIn(const std::string& pdf, int page, const sheet::Box& box) {
   std::ostringstream cmd;
-  cmd << "pdftotext -raw -r 72 -f " << page + 1 << " -l " << page + 1 << " -x "
-      << std::lround(box.x) << " -y " << std::lround(box.y) << " -W " << std::lround(box.width)
-      << " -H " << std::lround(box.height) << " '" << pdf << "' -";
+  cmd << "pdftotext -r 72 -f " << page + 1 << " -l " << page + 1 << " -x " << std::lround(box.x)
+      << " -y " << std::lround(box.y) << " -W " << std::lround(box.width) << " -H "
+      << std::lround(box.height) << " '" << pdf << "' -";
   return Squeezed(Output(cmd.str()));
 }
 
@@ -144,9 +145,28 @@ TEST(SheetPdf, A4PagesOfThreeCompounds) {
   }
 }
 
+// The blanks' marks "（ア）" of a text, sorted.
+std::vector<std::string> SortedMarks(const std::string& text) {
+  const std::string close = "）";
+  std::vector<std::string> marks;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find(close, at);
+    if (end == std::string::npos) {
+      marks.push_back(text.substr(at));
+      break;
+    }
+    marks.push_back(text.substr(at, end + close.size() - at));
+    at = end + close.size();
+  }
+  std::sort(marks.begin(), marks.end());
+  return marks;
+}
+
 // Each compound on its page: the name and the formula the hint shows; in its explanation's
-// place every line of the explanation, its blanks filled on the sheet and left on the worksheet,
-// which then gives each blank's mark with room to write the answer, and nothing else.
+// place every line of the explanation in order, its blanks filled on the sheet and left on the
+// worksheet, which then gives each blank's mark with room to write the answer, and nothing else.
+// The marks stand two to a row, a grid a reader may take by rows or by columns, so their order
+// is left open.
 TEST(SheetPdf, EveryCompoundsTextsOnItsPage) {
   const Sheets& pdf = Written();
   Course course;
@@ -159,7 +179,7 @@ TEST(SheetPdf, EveryCompoundsTextsOnItsPage) {
       EXPECT_NE(text.find(Squeezed(course.s.content.SIKI[n])), std::string::npos) << file;
     }
     const std::vector<std::string> answers = course.AnswerLines(n);
-    std::string filled, blank;
+    std::string filled, blank, marks;
     for (const std::string& line : course.TextLines(n)) {
       filled += Squeezed(Filled(line, answers));
       blank += Squeezed(line);
@@ -167,10 +187,13 @@ TEST(SheetPdf, EveryCompoundsTextsOnItsPage) {
     for (const std::string& answer : answers) {
       const std::string squeezed = Squeezed(answer);
       if (!squeezed.empty())
-        blank += squeezed.substr(0, squeezed.find("）") + std::string("）").size());
+        marks += squeezed.substr(0, squeezed.find("）") + std::string("）").size());
     }
     EXPECT_EQ(TextIn(pdf.sheet, place.page, place.explanation), filled);
-    EXPECT_EQ(TextIn(pdf.worksheet, place.page, place.explanation), blank);
+    const std::string worksheet = TextIn(pdf.worksheet, place.page, place.explanation);
+    EXPECT_EQ(worksheet.substr(0, blank.size()), blank);
+    EXPECT_EQ(SortedMarks(worksheet.substr(std::min(blank.size(), worksheet.size()))),
+              SortedMarks(marks));
   }
 }
 

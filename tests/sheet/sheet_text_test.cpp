@@ -15,30 +15,23 @@ namespace {
 const std::string kOpen = "<span font_features=\"palt\">";
 const std::string kClose = "</span>";
 
-TEST(SheetText, AtomCountsAreSubscripts) {
+TEST(SheetText, AtomCountsAreSubscriptsAndLettersSetAsFormulas) {
+  auto letters = [](const std::string& run) { return kOpen + run + kClose; };
   struct Case {
     const char* text;
-    bool formula;
     std::string markup;
   };
   const Case cases[] = {
-      {"Ｃ6Ｈ4（ＣＨ3）2", true,
-       kOpen + "Ｃ<sub>6</sub>Ｈ<sub>4</sub>（ＣＨ<sub>3</sub>）<sub>2</sub>" + kClose},
-      {"Ｈ3ＣＣＯＯ", true, kOpen + "Ｈ<sub>3</sub>ＣＣＯＯ" + kClose},
-      {"Ｃ6Ｈ2（ＯＨ）（ＮＯ2）3", true,
-       kOpen + "Ｃ<sub>6</sub>Ｈ<sub>2</sub>（ＯＨ）（ＮＯ<sub>2</sub>）<sub>3</sub>" + kClose},
-      // In an explanation only the formulas are set as formulas.
-      {"④ＮａＮＯ2とＨＣｌで（エ）化", false,
-       "④" + kOpen + "ＮａＮＯ<sub>2</sub>" + kClose + "と" + kOpen + "ＨＣｌ" + kClose +
-           "で（エ）化"},
-      {"①２価の（ア）", false, "①２価の（ア）"},
+      {"Ｃ6Ｈ4（ＣＨ3）2", letters("Ｃ") + "<sub>6</sub>" + letters("Ｈ") + "<sub>4</sub>（" +
+                               letters("ＣＨ") + "<sub>3</sub>）<sub>2</sub>"},
+      {"Ｈ3ＣＣＯＯ", letters("Ｈ") + "<sub>3</sub>" + letters("ＣＣＯＯ")},
+      {"④ＮａＮＯ2とＨＣｌで（エ）化",
+       "④" + letters("ＮａＮＯ") + "<sub>2</sub>と" + letters("ＨＣｌ") + "で（エ）化"},
+      {"①２価の（ア）", "①２価の（ア）"},
       // Half-width text is escaped, and a digit after anything but a letter or bracket stays.
-      {"消炎(ｻﾉﾒﾁ-ﾙ) 1<2 & 3", false, "消炎(ｻﾉﾒﾁ-ﾙ) 1&lt;2 &amp; 3"},
+      {"消炎(ｻﾉﾒﾁ-ﾙ) 1<2 & 3", "消炎(ｻﾉﾒﾁ-ﾙ) 1&lt;2 &amp; 3"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.formula ? FormulaMarkup(c.text) : TextMarkup(c.text), c.markup);
-  }
+  for (const Case& c : cases) EXPECT_EQ(TextMarkup(c.text), c.markup) << c.text;
 }
 
 // Every half-width digit of the course's formulas and explanations is an atom count as the

@@ -152,33 +152,37 @@ TEST(IncludeRule, EveryCoreFileKeepsIt) {
   }
 }
 
-// What the desktop and the browser hosts share about input is platform-free as well: it sees
-// the C++ library, the machine and itself, never SDL or emscripten.
-TEST(IncludeRule, TheSharedInputCodeSeesNoPlatform) {
+// The host folders that no platform does differently see the C++ library, the machine, the
+// folders named for each and themselves, never SDL, emscripten, a picture format or another host:
+// what the desktop and the browser share about input; what every host links (and getopt for the
+// command line); the frame's scaling into pixels.
+TEST(IncludeRule, TheSharedHostFoldersSeeNoPlatform) {
+  struct Shared {
+    std::string folder;
+    std::vector<std::string> may_include;  // folders, beside display/ and the folder itself
+    std::set<std::string> system_headers;  // beside the C++ library
+  };
+  const Shared kShared[] = {
+      {"host/input", {}, {}},
+      {"host/common", {"host/quoting/"}, {"getopt.h"}},
+      {"host/scaling", {}, {}},
+  };
   const fs::path src = fs::path(AROMATICS_SOURCE_DIR) / "src";
-  ASSERT_TRUE(fs::is_directory(src / "host/input"));
-  for (const IncludeSite& site : IncludesBelow(src / "host/input")) {
-    const Include& inc = site.include;
-    const bool allowed =
-        inc.angled ? kLibraryHeaders.count(inc.path) > 0
-                   : inc.path.rfind("display/", 0) == 0 || inc.path.rfind("host/input/", 0) == 0;
-    EXPECT_TRUE(allowed) << site.Where(src);
-  }
-}
-
-// The host kit is what every host links, the browser's too: beside the C++ library it sees only
-// the machine, the message quoting and itself (and getopt for the command line), never a window
-// system, a browser, a picture format or another host.
-TEST(IncludeRule, TheHostKitSeesNoPlatformAndNoOtherHost) {
-  const fs::path src = fs::path(AROMATICS_SOURCE_DIR) / "src";
-  ASSERT_TRUE(fs::is_directory(src / "host/common"));
-  for (const IncludeSite& site : IncludesBelow(src / "host/common")) {
-    const Include& inc = site.include;
-    const bool allowed = inc.angled ? kLibraryHeaders.count(inc.path) > 0 || inc.path == "getopt.h"
-                                    : inc.path.rfind("display/", 0) == 0 ||
-                                          inc.path.rfind("host/common/", 0) == 0 ||
-                                          inc.path.rfind("host/messages/", 0) == 0;
-    EXPECT_TRUE(allowed) << site.Where(src);
+  for (const Shared& shared : kShared) {
+    ASSERT_TRUE(fs::is_directory(src / shared.folder)) << shared.folder;
+    for (const IncludeSite& site : IncludesBelow(src / shared.folder)) {
+      const Include& inc = site.include;
+      bool allowed;
+      if (inc.angled) {
+        allowed = kLibraryHeaders.count(inc.path) > 0 || shared.system_headers.count(inc.path) > 0;
+      } else {
+        allowed = inc.path.rfind("display/", 0) == 0 || inc.path.rfind(shared.folder + "/", 0) == 0;
+        for (const std::string& folder : shared.may_include) {
+          allowed = allowed || inc.path.rfind(folder, 0) == 0;
+        }
+      }
+      EXPECT_TRUE(allowed) << site.Where(src);
+    }
   }
 }
 

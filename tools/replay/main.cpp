@@ -9,7 +9,7 @@
 #include "host/common/guarded_main.h"
 #include "host/headless/key_script.h"
 #include "host/headless/replay.h"
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 #include "shell/program.h"
 
 namespace {

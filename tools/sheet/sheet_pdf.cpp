@@ -202,7 +202,7 @@ class SheetWriter {
     for (const Segment& s : picture.ring) segment(s);
     for (const Segment& s : picture.stubs) segment(s);
     for (const Field& f : picture.fields) {
-      Layout text = type_.Make(FormulaMarkup(f.text), kGothic, kFieldFontPixels * kRingScale);
+      Layout text = type_.Make(TextMarkup(f.text), kGothic, kFieldFontPixels * kRingScale);
       const Extent e = ExtentOf(text.get());
       const double left = f.right_aligned ? PageX(p, (f.last_column + 1) * 8.0) - e.width
                                           : PageX(p, f.first_column * 8.0);
@@ -216,7 +216,7 @@ class SheetWriter {
     const double baseline = p.formula.y + 16.0;
     const double x = p.formula.x + 18.0;
     ShowAt(cr_, label.get(), x, baseline, kGrey);
-    Layout formula = type_.Make(FormulaMarkup(c.formula), kGothic, 12.0);
+    Layout formula = type_.Make(TextMarkup(c.formula), kGothic, 12.0);
     ShowAt(cr_, formula.get(), x + ExtentOf(label.get()).width + 10.0, baseline, kInk);
   }
 

@@ -37,47 +37,41 @@ std::string Escaped(char32_t cp) {
 
 namespace {
 
-// Full-width letters are set with their proportional widths (the fonts' "palt" feature), as
-// formulas are printed, instead of a full em each; the text stays the same characters.
-const std::string kFormulaOpen = "<span font_features=\"palt\">";
-const std::string kFormulaClose = "</span>";
+// Runs of full-width letters are set with their proportional widths (the fonts' "palt"
+// feature), as formulas are printed, instead of a full em each; the text stays the same
+// characters. Brackets keep their full width: narrowed, their boxes would overlap the next
+// character's, and a PDF reader would take the characters out of order.
+const std::string kLettersOpen = "<span font_features=\"palt\">";
+const std::string kLettersClose = "</span>";
 
 bool IsDigit(char32_t cp) {
   return cp >= U'0' && cp <= U'9';
 }
 
-// The markup of the text; `formula` sets all of it as a formula, otherwise only its runs of
-// full-width letters with their atom counts.
-std::string Markup(std::string_view text, bool formula) {
+}  // namespace
+
+std::string TextMarkup(std::string_view text) {
   const std::vector<char32_t> cps = DecodeUtf8(text);
-  std::string out = formula ? kFormulaOpen : "";
-  bool in_run = false;
+  std::string out;
+  bool in_letters = false;
   for (size_t i = 0; i < cps.size();) {
     const bool count_follows =
         i > 0 && (IsFullWidthLetter(cps[i - 1]) || cps[i - 1] == U'）' || cps[i - 1] == U')');
     if (count_follows && IsDigit(cps[i])) {
+      if (in_letters) out += kLettersClose, in_letters = false;
       out += "<sub>";
       while (i < cps.size() && IsDigit(cps[i])) out += EncodeUtf8(cps[i++]);
       out += "</sub>";
       continue;
     }
-    if (!formula && IsFullWidthLetter(cps[i]) != in_run) {
-      out += in_run ? kFormulaClose : kFormulaOpen;
-      in_run = !in_run;
+    if (IsFullWidthLetter(cps[i]) != in_letters) {
+      out += in_letters ? kLettersClose : kLettersOpen;
+      in_letters = !in_letters;
     }
     out += Escaped(cps[i++]);
   }
-  if (formula || in_run) out += kFormulaClose;
+  if (in_letters) out += kLettersClose;
   return out;
-}
-
-}  // namespace
-
-std::string FormulaMarkup(std::string_view text) {
-  return Markup(text, true);
-}
-std::string TextMarkup(std::string_view text) {
-  return Markup(text, false);
 }
 
 std::vector<Blank> BlanksOf(const std::vector<std::string>& answer_lines) {

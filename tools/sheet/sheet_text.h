@@ -8,13 +8,10 @@
 
 namespace aromatics::sheet {
 
-// Pango markup of a text in which every atom count is set as a subscript. The course writes an
-// atom count as half-width digits right after a full-width letter or a closing bracket
+// Pango markup of a text in which every atom count is set as a subscript and every run of
+// full-width letters as a formula is printed, with the letters' proportional widths. The course
+// writes an atom count as half-width digits right after a full-width letter or a closing bracket
 // ("Ｃ6Ｈ4（ＣＨ3）2", "ＮａＮＯ2"); no other half-width digit stands there.
-// Its letters are set as a formula is printed, with proportional widths.
-std::string FormulaMarkup(std::string_view text);
-// The same for a text that is not all formula: its runs of full-width letters are set as
-// formulas, the rest as it is.
 std::string TextMarkup(std::string_view text);
 
 // A blank of an explanation and its answer, from an answer line: "（ア）アセチル" is the blank

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 namespace aromatics {
 namespace {

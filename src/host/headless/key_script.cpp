@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "host/headless/key_script_internal.h"
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 namespace aromatics {
 namespace {

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "host/common/guarded_main.h"
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 namespace aromatics {
 namespace {

@@ -47,7 +47,7 @@ void KeyInput::KeyDown(const PcKey& key, bool repeat, Keyboard& keyboard) {
       if (!repeat) keyboard.SetLock(Pc98Key::Kana, !keyboard.LockEngaged(Pc98Key::Kana));
       return;
     case PcKeyRole::kCapsLock:
-    case PcKeyRole::kFullScreen:
+    case PcKeyRole::kToggleFullScreen:
     case PcKeyRole::kIgnored:
       return;
     case PcKeyRole::kMachineKey:

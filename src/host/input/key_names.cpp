@@ -103,7 +103,7 @@ bool StandsFor(const PcKey& pc, Pc98Key key) {
       return key == K::Kana;
     case PcKeyRole::kCapsLock:
       return key == K::Caps;
-    case PcKeyRole::kFullScreen:
+    case PcKeyRole::kToggleFullScreen:
     case PcKeyRole::kIgnored:
       return false;
   }

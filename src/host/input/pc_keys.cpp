@@ -53,7 +53,7 @@ constexpr PcKey kTable[] = {
     Key(0x3D, "F4", K::F4), Key(0x3E, "F5", K::F5), Key(0x3F, "F6", K::F6),
     Key(0x40, "F7", K::F7), Key(0x41, "F8", K::F8), Key(0x42, "F9", K::F9),
     Key(0x43, "F10", K::F10),
-    Special(0x44, "F11", R::kFullScreen),
+    Special(0x44, "F11", R::kToggleFullScreen),
     Key(0x46, "PrintScreen", K::Copy),
     Special(0x47, "ScrollLock", R::kKanaToggle),
     Key(0x48, "Pause", K::Stop),

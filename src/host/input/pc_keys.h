@@ -12,12 +12,12 @@ namespace aromatics {
 
 // What a PC key is to the program.
 enum class PcKeyRole : uint8_t {
-  kMachineKey,  // a key of the machine's keyboard (`PcKey::key`)
-  kKanaToggle,  // toggles the カナ lock
-  kCapsLock,    // the machine's CAPS lock follows the PC's Caps Lock state
-  kFullScreen,  // the window's own key (F11): never reaches the machine
-  kIgnored,     // known and kept from the browser, but does nothing: the JIS かな and 英数 keys
-                // of a Mac, which switch the system's input method
+  kMachineKey,        // a key of the machine's keyboard (`PcKey::key`)
+  kKanaToggle,        // toggles the カナ lock
+  kCapsLock,          // the machine's CAPS lock follows the PC's Caps Lock state
+  kToggleFullScreen,  // the window's own key (F11): never reaches the machine
+  kIgnored,           // known and kept from the browser, but does nothing: the JIS かな and 英数
+                      // keys of a Mac, which switch the system's input method
 };
 
 struct PcKey {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "display/machine.h"
+#include "host/common/command_line.h"
 #include "host/common/guarded_main.h"
-#include "host/sdl/command_line.h"
 #include "host/sdl/result_report.h"
 #include "host/sdl/sdl_host.h"
 #include "shell/program.h"
@@ -39,11 +39,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "aromatics: %s\n", error.c_str());
     return aromatics::kExitFailed;
   }
-  if (!host.OpenWindow({line.full_screen, line.scale, line.integer_scale}, error)) {
+  if (!host.OpenWindow({line.start_full_screen, line.scale, line.integer_scale}, error)) {
     std::fprintf(stderr, "aromatics: %s\n", error.c_str());
     // A scale the display cannot take is a wrong command line, and so is any start on a display
     // too small for the screen.
-    const bool refused = host.DisplayTooSmall() || line.scale > host.LargestScale(line.full_screen);
+    const bool refused =
+        host.DisplayTooSmall() || line.scale > host.LargestScale(line.start_full_screen);
     return refused ? aromatics::kExitUsage : aromatics::kExitFailed;
   }
   host.SetMeaningListener([&report](const aromatics::ScreenMeaning& m) { report.Take(m); });

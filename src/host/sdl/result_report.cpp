@@ -6,7 +6,7 @@
 #include <ctime>
 #include <utility>
 
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 namespace aromatics {
 

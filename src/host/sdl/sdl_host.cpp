@@ -86,11 +86,11 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
     return false;
   }
   // Full screen has no title bar: the whole display counts.
-  const int largest = LargestScale(options.full_screen);
+  const int largest = LargestScale(options.start_full_screen);
   if (options.scale > largest) {
     error = "--scale " + std::to_string(options.scale) + " does not fit the display" +
-            (options.full_screen ? " in full screen" : "") + ": the largest scale that fits is " +
-            std::to_string(largest);
+            (options.start_full_screen ? " in full screen" : "") +
+            ": the largest scale that fits is " + std::to_string(largest);
     d.Close();
     return false;
   }
@@ -112,7 +112,7 @@ bool SdlHost::OpenWindow(const WindowOptions& options, std::string& error) {
   IgnoreUnusedEvents();
   // Full screen is made before the window first shows, so that it never shows elsewhere.
   d.manager_full_screen = WindowManagerDoesFullScreen(d.window);
-  if (options.full_screen) d.SetFullScreen(true);
+  if (options.start_full_screen) d.SetFullScreen(true);
   ShowWindowWithinLimit(d.window);
   d.KeepWindowWhole(true);  // shown: the window manager has placed it
   if (!SDL_GetWindowSurface(d.window)) {

@@ -19,7 +19,7 @@ class SdlHost : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   struct WindowOptions {
-    bool full_screen = false;
+    bool start_full_screen = false;  // the window opens in full screen
     int scale = 0;  // the window's size in multiples of the screen; 0: the largest that fits
     bool integer_scale = false;  // whole scales only, never a sharp picture
   };

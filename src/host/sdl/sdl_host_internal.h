@@ -13,7 +13,7 @@
 #include "display/frame.h"
 #include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 #include "host/sdl/full_screen_requests.h"
 #include "host/sdl/sdl_host.h"
 

@@ -89,7 +89,7 @@ void SdlHost::Impl::HandleKey(const SDL_KeyboardEvent& k, Keyboard& keyboard) {
   if (k.type == SDL_KEYDOWN) {
     const bool alt_enter = key->role == PcKeyRole::kMachineKey && key->key == Pc98Key::Return &&
                            (k.keysym.mod & KMOD_ALT) && !input.Held(*key);
-    if (key->role == PcKeyRole::kFullScreen || alt_enter) {
+    if (key->role == PcKeyRole::kToggleFullScreen || alt_enter) {
       if (!k.repeat) full_screen.Ask();  // made once the events at hand are handled
       return;
     }

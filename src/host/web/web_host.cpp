@@ -76,7 +76,7 @@ constexpr std::array<uint32_t, 8> kRgba = [] {
 
 // Whether the page keeps the browser from acting on a key: every key the program reads.
 bool TakenFromBrowser(const PcKey& key) {
-  return !key.code.empty() && key.role != PcKeyRole::kFullScreen;
+  return !key.code.empty() && key.role != PcKeyRole::kToggleFullScreen;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/sdl/frame_scaler_internal.h"
+#include "host/scaling/frame_scaler_internal.h"
 
 namespace aromatics {
 namespace {

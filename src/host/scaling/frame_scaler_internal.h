@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "display/frame.h"
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 
 namespace aromatics {
 

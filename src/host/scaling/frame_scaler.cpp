@@ -1,10 +1,10 @@
 // Fitting the frame's picture to its block, the rectangles it covers there and the letterbox bars;
 // the conversion itself is the whole-scale or the sharp method's.
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 
 #include <algorithm>
 
-#include "host/sdl/frame_scaler_internal.h"
+#include "host/scaling/frame_scaler_internal.h"
 
 namespace aromatics {
 

@@ -1,5 +1,5 @@
 // Escaping and shortening outside text for one-line messages.
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 #include <cstdio>
 

@@ -1,24 +1,32 @@
 // The desktop program's options, its help and its version texts.
-#include "host/sdl/command_line.h"
+#include "host/common/command_line.h"
 
 #include "host/common/command_line_reader.h"
-#include "host/messages/message_text.h"
+#include "host/quoting/quoted_text.h"
 
 namespace aromatics {
 namespace {
 
 constexpr char kProgram[] = "aromatics";
 
-enum : int { kHelp, kVersion, kFullScreen, kScale, kIntegerScale, kNoBlink, kReport };
+enum OptionId : int {
+  kHelpOption,
+  kVersionOption,
+  kFullScreenOption,
+  kScaleOption,
+  kIntegerScaleOption,
+  kNoBlinkOption,
+  kReportOption
+};
 
 constexpr OptionDef kOptions[] = {
-    {"help", 'h', nullptr, kHelp},
-    {"version", 0, nullptr, kVersion},
-    {"fullscreen", 0, nullptr, kFullScreen},
-    {"scale", 0, "a number", kScale},
-    {"integer-scale", 0, nullptr, kIntegerScale},
-    {"no-blink", 0, nullptr, kNoBlink},
-    {"report", 0, "a file name", kReport},
+    {"help", 'h', nullptr, kHelpOption},
+    {"version", 0, nullptr, kVersionOption},
+    {"fullscreen", 0, nullptr, kFullScreenOption},
+    {"scale", 0, "a number", kScaleOption},
+    {"integer-scale", 0, nullptr, kIntegerScaleOption},
+    {"no-blink", 0, nullptr, kNoBlinkOption},
+    {"report", 0, "a file name", kReportOption},
 };
 
 // A whole number from kMinScale to kMaxScale written with digits only, or 0.
@@ -37,8 +45,9 @@ int ScaleValue(const std::string& text) {
 CommandLine ParseCommandLine(int argc, char** argv) {
   const ReadCommandLine read =
       ReadArguments(argc, argv, kOptions, [](const ReadOption& option) -> std::string {
-        if (option.id == kReport) return option.value.empty() ? "--report '' names no file" : "";
-        if (option.id != kScale || ScaleValue(option.value) != 0) return "";
+        if (option.id == kReportOption)
+          return option.value.empty() ? "--report '' names no file" : "";
+        if (option.id != kScaleOption || ScaleValue(option.value) != 0) return "";
         return "--scale " + QuoteForMessage(option.value) + " is not a whole number from " +
                std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
       });
@@ -46,25 +55,25 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   bool help = false, version = false;
   for (const ReadOption& option : read.options) {
     switch (option.id) {
-      case kHelp:
+      case kHelpOption:
         help = true;
         break;
-      case kVersion:
+      case kVersionOption:
         version = true;
         break;
-      case kFullScreen:
-        line.full_screen = true;
+      case kFullScreenOption:
+        line.start_full_screen = true;
         break;
-      case kScale:
+      case kScaleOption:
         line.scale = ScaleValue(option.value);
         break;
-      case kIntegerScale:
+      case kIntegerScaleOption:
         line.integer_scale = true;
         break;
-      case kNoBlink:
+      case kNoBlinkOption:
         line.no_blink = true;
         break;
-      case kReport:
+      case kReportOption:
         line.report = option.value;
         break;
     }

@@ -1,5 +1,5 @@
 // Palette conversion and scaling into a block of pixels, against a pixel-by-pixel reference.
-#include "host/sdl/frame_scaler.h"
+#include "host/scaling/frame_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@ namespace aromatics {
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kError };
   Action action = Action::kRun;
-  bool full_screen = false;
-  int scale = 0;               // 0: the largest that fits the display
-  bool integer_scale = false;  // whole scales only, never a sharp picture
-  bool no_blink = false;       // blinking text shows steadily (Machine::SetSteadyBlink)
-  std::string report;          // the file the result card goes to; empty: standard output
-  std::string error;           // for kError: one line naming the bad argument, without a newline
+  bool start_full_screen = false;  // --fullscreen: the window opens in full screen
+  int scale = 0;                   // 0: the largest that fits the display
+  bool integer_scale = false;      // whole scales only, never a sharp picture
+  bool no_blink = false;           // blinking text shows steadily (Machine::SetSteadyBlink)
+  std::string report;              // the file the result card goes to; empty: standard output
+  std::string error;  // for kError: one line naming the bad argument, without a newline
 };
 
 // Smallest and largest scale --scale accepts.

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "host/sdl/frame_scaler_internal.h"
+#include "host/scaling/frame_scaler_internal.h"
 
 namespace aromatics {
 namespace {
