@@ -103,7 +103,7 @@ function WaitForKeyWait(page, timeout = 90000) {
 }
 
 // The canvas as the window shows it against the replay's shot, taken again for up to two blink
-// periods until it matches.
+// periods until it matches (and shown at a whole scale).
 async function Shot(page, expected, name) {
   let result = null;
   for (let attempt = 0; attempt < 24; ++attempt) {
@@ -113,7 +113,12 @@ async function Shot(page, expected, name) {
       return { x: Math.round(r.x * ratio), y: Math.round(r.y * ratio), scale: Math.round(r.width * ratio / 640),
                sharp: Boolean(AromaticsPage.status.picture && AromaticsPage.status.picture.sharp) };
     });
-    assert.equal(at.sharp, false, `${name}: the test wants a whole scale`);
+    // The layout may still be settling (the pad just shown, the version line just changed).
+    if (at.sharp) {
+      result = { equal: false, detail: "the test wants a whole scale, the page shows the sharp fitting size" };
+      await engines.Sleep(150);
+      continue;
+    }
     const png = await page.screenshot();
     fs.writeFileSync(path.join(shots, `${name}.png`), png);
     result = engines.ComparePngs(png, expected, at);
