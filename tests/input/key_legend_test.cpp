@@ -96,6 +96,29 @@ TEST(KeyLegendTest, PadKeysAreTypedByThePcKeysTheyStandFor) {
   EXPECT_EQ(names, expected);
 }
 
+// The keys the exercise screen's menu names say what they do, in its words, beside their key.
+TEST(KeyLegendTest, PadKeysSayWhatTheyDo) {
+  std::map<std::string, std::pair<std::string, std::string>> said;
+  for (const PadKey& key : PadKeys()) {
+    said[std::string(key.name)] = {std::string(key.action), key.spoken};
+  }
+  const std::map<std::string, std::pair<std::string, std::string>> expected = {
+      {"SPACE", {"ヒント", "ヒント（スペース）"}},
+      {"ESC", {"採点", "採点（ESC）"}},
+      {"HELP", {"答", "答（HELP）"}},
+      {"f·1", {"練習終了", "練習終了（f·1）"}},
+      {"DEL", {"削除", "削除（DEL）"}},
+      {"→", {"移動", "移動 →"}},
+      {"↑", {"移動", "移動 ↑"}},
+      {"RETURN", {"", "RETURN"}},
+      {"5", {"", "5"}},
+      {"Y", {"", "Y"}},
+  };
+  for (const auto& [name, action_and_name] : expected) {
+    EXPECT_EQ(said.at(name), action_and_name) << name;
+  }
+}
+
 TEST(KeyLegendTest, PcKeysForAMachineKeyIncludeItsLockToggles) {
   std::vector<std::string> codes;
   for (const PcKey* key : PcKeysFor(K::Kana)) codes.emplace_back(key->code);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace aromatics {
@@ -101,40 +103,25 @@ TEST(CentredViewTest, LargestWholeScaleThatFitsCentred) {
   }
 }
 
-TEST(CentredViewTest, SharpPicturesWhereAWholeScaleLeavesMoreThanAFifthEmpty) {
-  struct {
-    int w, h;
-    int scale, picture_w, picture_h, x, y;  // picture 0 × 0: the whole scale
-  } cases[] = {
-      {1366, 768, 1, 1228, 768, 69, 0},    // the common laptop screen: 1.92 rather than 1
-      {1920, 1080, 2, 1728, 1080, 96, 0},  // 2.7 rather than 2
-      {1024, 600, 1, 960, 600, 32, 0},     // a netbook
-      {1001, 777, 1, 1001, 625, 0, 76},    // limited by the width
-      {1600, 1040, 2, 1600, 1000, 0, 20},  // 2.5
-      {1280, 800, 2, 0, 0, 0, 0},          // whole scales where they fill the space
-      {1920, 1200, 3, 0, 0, 0, 0},
-      {3840, 2160, 5, 0, 0, 320, 80},  // a fifth or less left empty
-      {1283, 803, 2, 0, 0, 1, 1},
-      {2000, 800, 2, 0, 0, 360, 0},   // nothing larger fits: the height is full
-      {1280, 1000, 2, 0, 0, 0, 100},  // exactly a fifth of the height empty
-      {2560, 1700, 4, 0, 0, 0, 50},   // a sharp 4.25 would be 2720 wide
-      {500, 300, 1, 0, 0, -70, -50},  // smaller than the screen: cut, never shrunk
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    const ScaledView v = CentredView(nullptr, c.w, c.w, c.h, Scaling::kSharp);
-    EXPECT_EQ(IsSharp(v), c.picture_w > 0);
-    if (IsSharp(v)) {
-      EXPECT_EQ(v.picture_width, c.picture_w);
-      EXPECT_EQ(v.picture_height, c.picture_h);
-    } else {
-      EXPECT_EQ(v.scale, c.scale);
+// The view shows the picture FitPicture chooses for its block, at its place.
+TEST(CentredViewTest, ShowsThePictureTheFitRuleChooses) {
+  for (const Scaling scaling : {Scaling::kWhole, Scaling::kSharp}) {
+    for (const auto& [w, h] :
+         {std::pair{1366, 768}, {1920, 1080}, {1280, 800}, {2000, 420}, {1601, 1001}, {500, 300}}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      const PictureFit fit = FitPicture(w, h, scaling);
+      const ScaledView v = CentredView(nullptr, w, w, h, scaling);
+      EXPECT_EQ(IsSharp(v), fit.Sharp());
+      const Rect all = ViewRect(v, kWholeScreen);
+      const int x0 = std::max(fit.x, 0), y0 = std::max(fit.y, 0);
+      EXPECT_EQ(all.x, x0);
+      EXPECT_EQ(all.y, y0);
+      EXPECT_EQ(all.width, std::min(fit.x + fit.width, w) - x0);
+      EXPECT_EQ(all.height, std::min(fit.y + fit.height, h) - y0);
+      if (!fit.Sharp()) {
+        EXPECT_EQ(v.scale, fit.whole);
+      }
     }
-    EXPECT_EQ(v.origin_x, c.x);
-    EXPECT_EQ(v.origin_y, c.y);
-    const ScaledView whole = CentredView(nullptr, c.w, c.w, c.h, Scaling::kWhole);
-    EXPECT_FALSE(IsSharp(whole));
-    EXPECT_EQ(whole.scale, c.scale);
   }
 }
 
@@ -216,6 +203,11 @@ TEST_P(SharpPictureTest, EachPixelIsItsFramePixelOrTheCoverageMixAndCentresAreEx
   }
   EXPECT_EQ(far, 0);
   EXPECT_EQ(outside, 0);
+  if (v.picture_width < kScreenWidth) {
+    // Shrunk: each pixel holds a frame pixel's centre and has its colour.
+    EXPECT_EQ(mixed, 0);
+    return;
+  }
   EXPECT_GT(mixed, 0);
 
   // Read at the centre of each frame pixel, the picture is the frame.
@@ -277,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SharpPictureTest,
                          ::testing::Values(SharpCase{"laptop1228x768", 1366, 768},
                                            SharpCase{"fullHd1728x1080", 1920, 1080},
                                            SharpCase{"netbook960x600", 1024, 600},
-                                           SharpCase{"twoAndAHalf1600x1000", 1600, 1040},
-                                           SharpCase{"widthLimited1001x625", 1001, 777}),
+                                           SharpCase{"twoAndAHalf1610x1006", 1610, 1010},
+                                           SharpCase{"widthLimited1001x626", 1001, 777},
+                                           SharpCase{"shrunk480x300", 500, 300}),
                          [](const ::testing::TestParamInfo<SharpCase>& info) {
                            return info.param.what;
                          });

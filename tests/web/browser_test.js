@@ -26,6 +26,34 @@ async function PageShots(page, shotDir, name) {
   await page.setViewportSize(before);
 }
 
+// Notes, in the page, each rectangle drawn on the program's canvas that is wider or taller than
+// what changed in it since the last draw: one whose first or last row or column has no pixel
+// that differs from what the canvas showed.
+function NoteLooseDraws() {
+  window.draws = { count: 0, loose: [] };
+  const W = 640;
+  const shown = new Uint32Array(W * 400).fill(0xff000000);
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
+    if (this.canvas.id === "screen" && w !== undefined) {
+      const px = new Uint32Array(image.data.buffer, image.data.byteOffset, W * 400);
+      const differs = (x0, y0, x1, y1) => {
+        for (let row = y0; row < y1; ++row) {
+          for (let i = row * W + x0; i < row * W + x1; ++i) if (px[i] !== shown[i]) return true;
+        }
+        return false;
+      };
+      window.draws.count++;
+      if (!differs(x, y, x + w, y + 1) || !differs(x, y + h - 1, x + w, y + h) ||
+          !differs(x, y, x + 1, y + h) || !differs(x + w - 1, y, x + w, y + h)) {
+        window.draws.loose.push([x, y, w, h]);
+      }
+      for (let row = y; row < y + h; ++row) shown.set(px.subarray(row * W + x, row * W + x + w), row * W + x);
+    }
+    return put.apply(this, arguments);
+  };
+}
+
 // The keys of the key table that the window or the table's own box cuts off, and "overflow" when
 // some of its text runs out of the table.
 function CutKeyEntries(page) {
@@ -114,7 +142,7 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
       await context.close();
     }),
 
-    t.test("the page's drawing: when the program waits, in few rectangles, only what differs, not while hidden",
+    t.test("the page's drawing: when the program waits, in few rectangles, as told, not while hidden",
       async () => {
         // The page without its program, drawing a picture the test writes into a memory of its own.
         const html = fs.readFileSync(settings.page, "utf8");
@@ -184,14 +212,9 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
           const many = [];
           for (let i = 0; i < 10; ++i) many.push([i * 64, i * 40, 8, 8, 0xff00ffff]);
           await step("many", many);
-          // Areas said to have changed that show what the canvas already shows: nothing drawn.
-          await step("unchanged", [[0, 0, 640, 400]]);
-          // Changed and changed back before the frame: nothing drawn.
-          paint(100, 100, 50, 50, 0xff0000ff);
-          AromaticsPage.changed(100, 100, 50, 50);
-          await step("changed back", [[100, 100, 50, 50, 0xff000000]]);
-          // Only the pixels that differ are drawn, from a larger area.
-          await step("inside", [[0, 200, 640, 16], [300, 205, 4, 3, 0xff00ff00]]);
+          // What it is told of is drawn as told: narrowing an area to the pixels that changed is
+          // the program's part (the test of the opening in real time checks it).
+          await step("inside", [[300, 205, 4, 3, 0xff00ff00], [0, 200, 640, 16]]);
           // Hidden, nothing is drawn when the program waits; shown again, the change is drawn.
           await step("hidden", [[0, 300, 64, 16, 0xff00ff00]], { hiddenFor: 3 });
           // A long time hidden: text-row areas all over the screen, some of them changed back,
@@ -214,9 +237,7 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         assert.deepEqual(byName.apart.calls, [[0, 0, 8, 8], [632, 392, 8, 8]]);
         assert.ok(byName.many.calls.length <= 4 && byName.many.calls.length >= 1,
                   JSON.stringify(byName.many.calls));
-        assert.deepEqual(byName.unchanged.calls, []);
-        assert.deepEqual(byName["changed back"].calls, []);
-        assert.deepEqual(byName.inside.calls, [[300, 205, 4, 3]]);
+        assert.deepEqual(byName.inside.calls, [[0, 200, 640, 16]]);
         assert.deepEqual(byName.hidden.calls, [[0, 300, 64, 16]]);
         const backlog = byName.backlog;
         console.log(`1,200 areas while hidden: ${backlog.changeMs.toFixed(1)} ms to note them, ` +
@@ -286,10 +307,14 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         await context.close();
       }),
 
-    t.test("from disk: the opening in real time, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
+    t.test("from disk: the opening in real time, drawn only where it changes, a fast tap of SPACE, unknown keys, focus loss, resizing", async () => {
       const { page, requests, errors, context } =
-        await web.OpenPage(browser, fileUrl, { width: 1400, height: 900 });
+        await web.OpenPage(browser, fileUrl, { width: 1400, height: 900 }, null, {}, NoteLooseDraws);
       await web.WaitForKeyWait(page);
+      // Every rectangle drawn holds a changed pixel in its first and last row and column.
+      const draws = await page.evaluate(() => window.draws);
+      assert.ok(draws.count > 100, `${draws.count} draws`);
+      assert.deepEqual(draws.loose, []);
       let png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "file-title");
       assert.ok(png.equal, png.detail);
 
@@ -327,6 +352,16 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
         await page.screenshot({ path: path.join(settings.shots, `file-page-${size.width}x${size.height}.png`) });
       }
       await page.setViewportSize({ width: 1400, height: 900 });
+      // The page's picture is the one the program's rule gives, the desktop's (picture_fit_test.cpp):
+      // a wide, low stage keeps the whole scale, a laptop's or a zoomed one's goes sharp.
+      const fits = await page.evaluate(() => [[2000, 420], [3000, 630], [2049, 1152], [990, 1760]]
+        .map(([w, h]) => AromaticsPage.pictureFor(w, h)));
+      assert.deepEqual(fits, [
+        { width: 640, height: 400, x: 680, y: 10, whole: 1, factor: 0 },
+        { width: 1008, height: 630, x: 996, y: 0, whole: 0, factor: 2 },
+        { width: 1843, height: 1152, x: 103, y: 0, whole: 0, factor: 3 },
+        { width: 990, height: 619, x: 0, y: 570, whole: 0, factor: 2 },
+      ]);
 
       // The key table can be hidden and shown again; the line keeps its buttons.
       await page.click("#toggle-keys");

@@ -18,17 +18,21 @@ const TABLET = { deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 // The pad's keys, the picture, the stage and the viewport, in CSS pixels.
 function Layout(page) {
   return page.evaluate(() => {
+    // A pad key by the machine key it shows; its spoken name says what it does as well.
     const rect = (e) => {
       const r = e.getBoundingClientRect();
-      return { name: e.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
-               width: r.width, height: r.height };
+      return { name: (e.querySelector(".key") || e).textContent, spoken: e.getAttribute("aria-label"),
+               left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
     };
+    const bar = document.getElementById("bar").getBoundingClientRect();
     return {
       keys: [...document.querySelectorAll("#pad button")].filter((b) => b.offsetParent).map(rect),
       picture: rect(document.querySelector("#screen.shown, #sharp.shown")),
       stage: rect(document.getElementById("stage")),
       viewport: { width: innerWidth, height: innerHeight },
-      scrolls: document.documentElement.scrollHeight > innerHeight ||
+      // Scrolling reaches nothing but the key line, where it has made way for the picture.
+      scrolls: document.documentElement.scrollHeight >
+                 innerHeight + (AromaticsPage.status.barUnder ? bar.height : 0) + 1 ||
                document.documentElement.scrollWidth > innerWidth,
     };
   });
@@ -39,14 +43,16 @@ function Overlaps(a, b) {
          b.top < a.bottom - 0.01;
 }
 
-// Every key of the pad shown, whole in the viewport, a finger wide, apart from the others and
-// off the picture; the page does not scroll.
+// Every key of the pad shown, whole in the viewport, a finger wide (44 CSS px from 360 px wide
+// up, 40 below), apart from the others and off the picture; the page scrolls to nothing but the
+// key line.
 function CheckPadLayout(layout, label) {
   const names = layout.keys.map((k) => k.name).sort();
   assert.deepEqual(names, ["1", "2", "3", "4", "5", "6", "7", "8", "9", "DEL", "ESC", "HELP",
                            "N", "RETURN", "SPACE", "Y", "f·1", "←", "↑", "→", "↓"].sort(), label);
   for (const key of layout.keys) {
-    assert.ok(key.width >= 40 && key.height >= 40, `${label}: ${key.name} is ${key.width}×${key.height}`);
+    const least = Math.min(layout.viewport.width, layout.viewport.height) >= 360 ? 44 : 40;
+    assert.ok(key.width >= least && key.height >= least, `${label}: ${key.name} is ${key.width}×${key.height}`);
     assert.ok(key.left >= 0 && key.top >= 0 && key.right <= layout.viewport.width &&
               key.bottom <= layout.viewport.height, `${label}: ${key.name} leaves the viewport`);
     assert.ok(!Overlaps(key, layout.picture), `${label}: ${key.name} covers the picture`);
@@ -67,7 +73,7 @@ async function PadTap(page, touch, name) {
 }
 
 function Held(page) {
-  return page.evaluate(() => [...document.querySelectorAll("#pad button.held")].map((b) => b.textContent));
+  return page.evaluate(() => [...document.querySelectorAll("#pad button.held .key")].map((b) => b.textContent));
 }
 
 // Whether closing the page now asks first; the page is closed either way.
@@ -229,7 +235,7 @@ test("touch screens and the key pad", { timeout: 280000, concurrency: true }, as
       await web.WaitForKeyWait(page);
       png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "mouse-pad-title");
       assert.ok(png.equal, png.detail);
-      await page.getByRole("button", { name: "SPACE", exact: true }).click();
+      await page.getByRole("button", { name: "ヒント（スペース）", exact: true }).click();
       await web.WaitForKeyWait(page);
       png = await web.CanvasShot(page, replayShots.pngOf("exercise"), settings.shots, "mouse-pad-exercise",
                                  { y: 16, height: 32 });

@@ -80,12 +80,14 @@ function ServeDirectory(dir, typeOf = (name) => CONTENT_TYPES[path.extname(name)
 // every error the page reports are noted.
 // With `clock`, the page runs on playwright's clock from its first moment (timers in real time),
 // so that a key script's `clock` can later fix the wall clock without disturbing the timers.
-// `device` adds to the context's options (deviceScaleFactor, hasTouch, isMobile …).
-async function OpenPage(browser, url, viewport, clock, device = {}) {
+// `device` adds to the context's options (deviceScaleFactor, hasTouch, isMobile …); `init`, a
+// function, runs in the page before any of its own scripts.
+async function OpenPage(browser, url, viewport, clock, device = {}, init = null) {
   const context = await browser.newContext({ viewport, timezoneId: "UTC", deviceScaleFactor: 1,
                                              ...device });
   const page = await context.newPage();
   if (clock) await page.clock.install({ time: UtcTime(clock) });
+  if (init) await page.addInitScript(init);
   const requests = [];
   const errors = [];
   page.on("request", (request) => requests.push(request.url()));
@@ -138,12 +140,13 @@ function UtcTime(hhmmss) {
   return new Date(Date.UTC(2026, 0, 5, h, m, s));
 }
 
-// The headless replay run once on the key script; the shots it wrote, by name.
-function ReplayShots(settings) {
-  const dir = path.join(settings.shots, "replay");
+// The headless replay run once on the key script (the suite's own unless told), into the shot
+// folder's `folder`; the shots it wrote, by name, and that folder.
+function ReplayShots(settings, script = settings.keys, folder = "replay") {
+  const dir = path.join(settings.shots, folder);
   fs.rmSync(dir, { recursive: true, force: true });
-  execFileSync(settings.replay, [settings.keys, dir], { stdio: "inherit" });
-  return { pngOf: (name) => path.join(dir, `${name}.png`) };
+  execFileSync(settings.replay, [script, dir], { stdio: "inherit" });
+  return { pngOf: (name) => path.join(dir, `${name}.png`), dir };
 }
 
 let comparer = null;
@@ -341,7 +344,51 @@ async function PadKeyCentre(page, name) {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
 
+// The page's accessibility tree as the browser gives it to assistive technology: nested
+// { role, name, live, children } without the nodes the browser leaves out of it. The one
+// browser-specific call of the suite (Chromium's DevTools protocol); other engines give the
+// same shape from their own interface.
+async function AccessibilityTree(page) {
+  const session = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const property = (n, name) => (n.properties || []).find((p) => p.name === name)?.value?.value;
+    const build = (n) => {
+      const children = [];
+      for (const id of n.childIds || []) {
+        const child = byId.get(id);
+        if (!child) continue;
+        if (child.ignored) {
+          children.push(...build(child).children);  // its children stand in its place
+        } else {
+          children.push(build(child));
+        }
+      }
+      return { role: n.role?.value || "", name: n.name?.value || "", live: property(n, "live") || "",
+               children };
+    };
+    return build(nodes.find((n) => !n.parentId) || nodes[0]);
+  } finally {
+    await session.detach();
+  }
+}
+
+// The nodes of a tree, depth first.
+function* TreeNodes(node) {
+  yield node;
+  for (const child of node.children) yield* TreeNodes(child);
+}
+
+// A node's text as a screen reader reads it: its name, or the text of what it holds.
+function TreeText(node) {
+  if (node.role === "StaticText") return node.name;
+  if (node.role === "InlineTextBox") return "";
+  return node.children.map(TreeText).join("");
+}
+
 module.exports = {
+  AccessibilityTree, TreeNodes, TreeText,
   SettingsFromArgs, ChromiumOptions, LaunchChromium, ServeDirectory, OpenPage, Status, WaitForKeyWait,
   ReadKeyScript, CodeFor, UtcTime, ReplayShots, CanvasShot, CanvasBox, PlayKeyScript, Touch,
   PadKeyCentre,

@@ -107,8 +107,15 @@ std::string PageFragments() {
       pad += std::string("<div class=\"pad-group\" id=\"pad-") + kGroups[g] + "\">\n";
       group = g;
     }
-    pad += "<button type=\"button\" data-code=\"" + Html(std::string(key.pc->code)) + "\">" +
-           Html(std::string(key.name)) + "</button>\n";
+    // The button shows the machine key, and under it what the key does; its name says both.
+    pad += "<button type=\"button\" data-code=\"" + Html(std::string(key.pc->code)) + "\"";
+    if (key.spoken != key.name) pad += " aria-label=\"" + Html(key.spoken) + "\"";
+    pad += "><span class=\"key\">" + Html(std::string(key.name)) + "</span>";
+    if (!key.action.empty()) {
+      pad +=
+          "<span class=\"does\" aria-hidden=\"true\">" + Html(std::string(key.action)) + "</span>";
+    }
+    pad += "</button>\n";
   }
   if (group >= 0) pad += "</div>\n";
   return "<!-- KEY LEGEND -->\n" + legend + "<!-- KEY PAD -->\n" + pad;

@@ -207,24 +207,38 @@ std::vector<KeyLegendRow> PageKeyLegend() {
 }
 
 std::vector<PadKey> PadKeys() {
+  // `said` is how the spoken name says the key where that differs from its machine name.
   struct PadPlan {
     Pc98Key key;
     PadGroup group;
+    std::string_view action = {};
+    std::string_view said = {};
   };
-  std::vector<PadPlan> plans = {{K::Up, PadGroup::kCursor},
-                                {K::Left, PadGroup::kCursor},
-                                {K::Right, PadGroup::kCursor},
-                                {K::Down, PadGroup::kCursor}};
+  std::vector<PadPlan> plans = {{K::Up, PadGroup::kCursor, "移動"},
+                                {K::Left, PadGroup::kCursor, "移動"},
+                                {K::Right, PadGroup::kCursor, "移動"},
+                                {K::Down, PadGroup::kCursor, "移動"}};
   for (Pc98Key digit : KeysFrom(K::Digit1, K::Digit9)) plans.push_back({digit, PadGroup::kDigits});
-  for (Pc98Key key : {K::Space, K::Esc, K::Help, K::Return, K::Del}) {
-    plans.push_back({key, PadGroup::kAnswers});
-  }
-  for (Pc98Key key : {K::F1, K::Y, K::N}) plans.push_back({key, PadGroup::kApart});
+  plans.push_back({K::Space, PadGroup::kAnswers, "ヒント", "スペース"});
+  plans.push_back({K::Esc, PadGroup::kAnswers, "採点"});
+  plans.push_back({K::Help, PadGroup::kAnswers, "答"});
+  plans.push_back({K::Return, PadGroup::kAnswers});
+  plans.push_back({K::Del, PadGroup::kAnswers, "削除"});
+  plans.push_back({K::F1, PadGroup::kApart, "練習終了"});
+  for (Pc98Key key : {K::Y, K::N}) plans.push_back({key, PadGroup::kApart});
   std::vector<PadKey> keys;
   for (const PadPlan& plan : plans) {
     const std::vector<const PcKey*> pc = PcKeysFor(plan.key);
+    const std::string_view name = Pc98KeyName(plan.key);
+    const std::string said(plan.said.empty() ? name : plan.said);
+    std::string spoken = said;
+    if (!plan.action.empty()) {
+      // The cursor's keys say where they move: "移動 →"; the others say their key in brackets.
+      spoken = plan.group == PadGroup::kCursor ? std::string(plan.action) + " " + said
+                                               : std::string(plan.action) + "（" + said + "）";
+    }
     keys.push_back(
-        {plan.key, Pc98KeyName(plan.key), pc.empty() ? nullptr : pc.front(), plan.group});
+        {plan.key, name, pc.empty() ? nullptr : pc.front(), plan.group, plan.action, spoken});
   }
   return keys;
 }

@@ -46,9 +46,15 @@ std::vector<KeyLegendRow> PageKeyLegend();
 enum class PadGroup { kCursor, kDigits, kAnswers, kApart };
 struct PadKey {
   Pc98Key key;
-  std::string_view name;  // its machine name, which is also the button's name
+  std::string_view name;  // its machine name, which the button shows
   const PcKey* pc;        // the PC key it stands for (the first of PcKeysFor), or null
   PadGroup group;
+  // What the key does, as the exercise screen's menu names it ("ヒント"), shown under the key's
+  // name where there is room; empty for a key the menu does not name.
+  std::string_view action = {};
+  // The button's name for assistive technology: the action with the key ("ヒント（スペース）"),
+  // or the key's name alone.
+  std::string spoken = {};
 };
 std::vector<PadKey> PadKeys();
 

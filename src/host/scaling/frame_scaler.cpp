@@ -26,32 +26,19 @@ void SharpSpan(int begin, int end, int frame_size, int picture_size, int& first,
 }  // namespace
 
 ScaledView CentredView(uint32_t* pixels, int pitch_pixels, int width, int height, Scaling scaling) {
+  const PictureFit fit = FitPicture(width, height, scaling);
   ScaledView v;
   v.pixels = pixels;
   v.pitch_pixels = pitch_pixels;
   v.width = width;
   v.height = height;
-  v.scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-  int w = kScreenWidth * v.scale, h = kScreenHeight * v.scale;
-  const bool much_empty = (width - w) * 5 > width || (height - h) * 5 > height;
-  if (scaling == Scaling::kSharp && much_empty && w <= width && h <= height) {
-    // The screen's shape, 16:10, as large as fits.
-    const int sharp_w = std::min(width, height * kScreenWidth / kScreenHeight);
-    const int sharp_h = std::min(height, width * kScreenHeight / kScreenWidth);
-    if (sharp_w > w && sharp_h > h) {
-      w = sharp_w;
-      h = sharp_h;
-      if (w % kScreenWidth == 0 && h % kScreenHeight == 0 &&
-          w / kScreenWidth == h / kScreenHeight) {
-        v.scale = w / kScreenWidth;
-      } else {
-        v.picture_width = w;
-        v.picture_height = h;
-      }
-    }
+  v.scale = fit.Sharp() ? 1 : fit.whole;
+  if (fit.Sharp()) {
+    v.picture_width = fit.width;
+    v.picture_height = fit.height;
   }
-  v.origin_x = (width - w) / 2;
-  v.origin_y = (height - h) / 2;
+  v.origin_x = fit.x;
+  v.origin_y = fit.y;
   return v;
 }
 

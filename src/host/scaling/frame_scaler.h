@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "display/frame.h"
+#include "host/scaling/picture_fit.h"
 
 namespace aromatics {
 
@@ -16,13 +17,15 @@ namespace aromatics {
 // corner is at (origin_x + x * scale, origin_y + y * scale). Origins may be negative, and the frame
 // may reach past the block's edges: only what lies inside the block is written.
 //
-// A sharp picture (`picture_width` × `picture_height` larger than the screen, not a whole
-// multiple) is the frame scaled up by nearest neighbour without limit and then averaged down to
+// A sharp picture (`picture_width` × `picture_height`, not a whole multiple of the screen) is
+// the frame scaled up by nearest neighbour without limit and then averaged down to
 // the picture's pixels: a picture pixel inside one frame pixel has its colour, and a picture pixel
 // that a frame pixel's edge crosses is the mix of the two, weighted by how much of it each covers.
 // The one exception keeps every frame pixel visible: a picture pixel that holds a frame pixel's
-// centre always has that pixel's colour. Read at the centre of each frame pixel, the picture is
-// the frame exactly; no edge is blurred over more than one picture pixel.
+// centre always has that pixel's colour. Read at the centre of each frame pixel, a picture at least
+// the screen's size is the frame exactly; no edge is blurred over more than one picture pixel.
+// (A picture smaller than the screen shows, in each pixel, the first frame pixel whose centre it
+// holds.)
 struct ScaledView {
   uint32_t* pixels = nullptr;
   int pitch_pixels = 0;  // from one row of `pixels` to the next
@@ -32,15 +35,7 @@ struct ScaledView {
   int picture_width = 0, picture_height = 0;  // 0: kScreenWidth * scale × kScreenHeight * scale
 };
 
-// How a picture is fitted to its block.
-enum class Scaling {
-  kWhole,  // the largest whole scale that fits, always
-  kSharp,  // a whole scale unless it leaves more than a fifth of the width or the height
-           // empty; then the largest sharp picture of the screen's shape that fits
-};
-
-// The picture that fits `width` × `height` (a whole scale of at least 1 when the block is smaller
-// than the screen), centred there.
+// The picture FitPicture gives a block of `width` × `height`, there.
 ScaledView CentredView(uint32_t* pixels, int pitch_pixels, int width, int height,
                        Scaling scaling = Scaling::kWhole);
 

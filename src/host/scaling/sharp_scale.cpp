@@ -13,7 +13,7 @@ struct Tap {
   int first = 0, second = 0, weight = 0;
 };
 
-// The tap of picture pixel `d` when `frame_size` pixels become `picture_size` (larger). Lengths
+// The tap of picture pixel `d` when `frame_size` pixels become `picture_size`. Lengths
 // are counted in 1 / (2 × frame_size × picture_size) of a frame pixel, where everything is whole:
 // picture pixel d covers [2·d·F, 2·(d+1)·F), frame pixel x covers [2·x·P, 2·(x+1)·P) and has its
 // centre at (2·x+1)·P.

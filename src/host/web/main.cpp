@@ -14,6 +14,9 @@ int main() {
       // Every run is a fresh program. The machine is far larger than a stack should hold.
       auto host = std::make_unique<aromatics::WebHost>();
       auto machine = std::make_unique<aromatics::Machine>(*host);
+      // The learner's reduced-motion setting, now and as it changes: blinking text steady.
+      machine->SetSteadyBlink(aromatics::WebHost::LessMotion());
+      host->OnMotionSetting([&machine](bool less_motion) { machine->SetSteadyBlink(less_motion); });
       aromatics::RunGuarded([&] { return aromatics::RunProgram(*machine); }, error);
     }
     aromatics::WebHost::ShowEndedAndAwaitStart(error);

@@ -7,9 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
+#include "host/scaling/picture_fit.h"
 
 // The page's side (src/host/web/page/ keeps `AromaticsPage`): a queue of key events, a
 // sleep that a key cuts short, the canvas, and the ended state.
@@ -22,13 +25,19 @@ EM_JS(void, aromatics_page_take_keys, (const char* codes), {
 });
 
 // The kind of the next waiting page event (a PageEvent); the key's code name is written to
-// `code`, and whether Caps Lock is on to `caps`.
-EM_JS(int, aromatics_page_next_event, (char* code, int size, int* caps), {
+// `code`, and to `flag` whether Caps Lock is on (a key) or less motion is asked for (the
+// reduced-motion setting changed).
+EM_JS(int, aromatics_page_next_event, (char* code, int size, int* flag), {
   const e = AromaticsPage.nextEvent();
   if (!e) return 0;
   stringToUTF8(e.code || "", code, size);
-  HEAP32[caps >> 2] = e.caps ? 1 : 0;
+  HEAP32[flag >> 2] = e.caps ? 1 : 0;
   return e.kind;
+});
+
+// Whether the learner's setting asks for less motion (prefers-reduced-motion: reduce).
+EM_JS(int, aromatics_page_reduced_motion, (), {
+  return AromaticsPage.reducedMotion() ? 1 : 0;
 });
 
 // Sleeps for `ms` or until the next page event, whichever is first.
@@ -52,6 +61,25 @@ EM_JS(void, aromatics_page_course, (int in_progress), {
   AromaticsPage.course(in_progress !== 0);
 });
 
+// Hands the page the program's rule of the picture's size and place (aromatics_fit_picture
+// below), which the page asks whenever its stage changes.
+EM_JS(void, aromatics_page_fit_rule, (), {
+  AromaticsPage.fitRule((width, height) => {
+    const at = _aromatics_fit_picture(width, height) >> 2;
+    return { width: HEAP32[at], height: HEAP32[at + 1], x: HEAP32[at + 2], y: HEAP32[at + 3],
+             whole: HEAP32[at + 4], factor: HEAP32[at + 5] };
+  });
+});
+
+// What the screen shows: its lines in reading order, separated by line ends, and what to
+// announce, each "A" (assertive) or "P" (polite) and its text, separated by line ends.
+EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcements), {
+  const text = UTF8ToString(lines);
+  const said = UTF8ToString(announcements);
+  AromaticsPage.describe(text ? text.split("\n") : [],
+                         said ? said.split("\n").map((a) => ({ text: a.slice(1), assertive: a[0] === "A" })) : []);
+});
+
 // Shows the ended state; returns once the learner starts the program again.
 EM_ASYNC_JS(void, aromatics_page_ended, (const char* error), {
   await AromaticsPage.ended(UTF8ToString(error));
@@ -62,7 +90,14 @@ namespace aromatics {
 namespace {
 
 // The kinds of page event (page/keys.js keeps the same numbers).
-enum PageEvent : int { kNoEvent = 0, kKeyDown = 1, kKeyRepeat = 2, kKeyUp = 3, kFocusLost = 4 };
+enum PageEvent : int {
+  kNoEvent = 0,
+  kKeyDown = 1,
+  kKeyRepeat = 2,
+  kKeyUp = 3,
+  kFocusLost = 4,
+  kMotionSetting = 5,  // page/motion.js
+};
 
 constexpr std::array<uint32_t, 8> kRgba = [] {
   std::array<uint32_t, 8> rgba{};
@@ -80,6 +115,21 @@ bool TakenFromBrowser(const PcKey& key) {
 }
 
 }  // namespace
+
+// The picture for a room of the page of `room_width` × `room_height` device pixels, as the
+// desktop fits its window: width, height, x, y, whole scale (0: sharp) and the sharp method's
+// factor, in a table the page reads at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* aromatics_fit_picture(int room_width, int room_height) {
+  static int fit[6];
+  const PictureFit f = FitPicture(room_width, room_height, Scaling::kSharp);
+  fit[0] = f.width;
+  fit[1] = f.height;
+  fit[2] = f.x;
+  fit[3] = f.y;
+  fit[4] = f.whole;
+  fit[5] = f.factor;
+  return fit;
+}
 
 WebHost::WebHost()
     : start_ms_(emscripten_get_now()),
@@ -101,6 +151,7 @@ WebHost::WebHost()
   }
   if (!codes.empty()) codes.pop_back();  // the blank after the last code
   aromatics_page_take_keys(codes.c_str());
+  aromatics_page_fit_rule();
   aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
 }
 
@@ -112,14 +163,18 @@ bool WebHost::PumpInput(Keyboard& keyboard) {
   input_.BeginPump(keyboard);
   char code[32];
   for (;;) {
-    int caps = 0;
-    const int kind = aromatics_page_next_event(code, sizeof code, &caps);
+    int flag = 0;
+    const int kind = aromatics_page_next_event(code, sizeof code, &flag);
     if (kind == kNoEvent) break;
     if (kind == kFocusLost) {
       input_.FocusLost(keyboard);
       continue;
     }
-    input_.CapsLock(caps != 0, keyboard);
+    if (kind == kMotionSetting) {
+      if (on_motion_setting_) on_motion_setting_(flag != 0);
+      continue;
+    }
+    input_.CapsLock(flag != 0, keyboard);
     const PcKey* key = PcKeyByCode(code);
     if (!key) continue;  // a key the program has no use for
     if (kind == kKeyUp) {
@@ -157,7 +212,8 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
 
 // Converts an area and tells the page only the part of it whose pixels changed, if any: the
 // machine's areas are whole text rows or eight-pixel columns (the first present the whole
-// screen, mostly black), and the page compares every pixel it is told of with its canvas.
+// screen, mostly black), and the page draws what it is told of as it is, since what it was
+// given last is what its canvas shows.
 // Eight pixels whose colour numbers are those of the last present are passed over at once.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   int left = area.width, right = -1, top = -1, bottom = -1;
@@ -189,6 +245,28 @@ void WebHost::PresentArea(const Frame& frame, const Rect& area) {
   }
   if (top < 0) return;
   aromatics_page_changed(area.x + left, top, right - left + 1, bottom - top + 1);
+}
+
+bool WebHost::LessMotion() {
+  return aromatics_page_reduced_motion() != 0;
+}
+
+void WebHost::OnMotionSetting(std::function<void(bool less_motion)> changed) {
+  on_motion_setting_ = std::move(changed);
+}
+
+void WebHost::DescribeScreen(const ScreenMeaning& meaning) {
+  std::string lines;
+  for (const std::string& line : DescribeScreenLines(meaning)) {
+    if (!lines.empty()) lines += '\n';
+    lines += line;
+  }
+  std::string said;
+  for (const Announcement& a : announcer_.Next(meaning)) {
+    if (!said.empty()) said += '\n';
+    said += (a.assertive ? 'A' : 'P') + a.text;
+  }
+  aromatics_page_describe(lines.c_str(), said.c_str());
 }
 
 void WebHost::CourseInProgress(bool in_progress) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "display/host.h"
+#include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
 
@@ -27,8 +29,15 @@ class WebHost : public Host {
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   // Converts only the changed rectangles; the page draws them when the program next waits.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
+  // The screen's lines become the page's hidden text; what happened, its live regions.
+  void DescribeScreen(const ScreenMeaning& meaning) override;
   // Leaving the page asks first while a course is under way.
   void CourseInProgress(bool in_progress) override;
+
+  // Whether the learner's setting asks for less motion (blinking text shown steadily), and
+  // what to do when that setting changes (told during PumpInput).
+  static bool LessMotion();
+  void OnMotionSetting(std::function<void(bool less_motion)> changed);
 
   // The page shows that the program has ended (with the reason, for a program error) and offers
   // to start again; returns once the learner has asked for that.
@@ -38,6 +47,8 @@ class WebHost : public Host {
   void PresentArea(const Frame& frame, const Rect& area);
 
   KeyInput input_;
+  std::function<void(bool)> on_motion_setting_;
+  ScreenAnnouncer announcer_;
   WallClockSource wall_clock_;
   double start_ms_;
   // The colour numbers of the last present, to find what the next one changes.

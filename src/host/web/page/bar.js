@@ -1,11 +1,12 @@
 // The bar under the picture: the key table shown or hidden, full screen, the machine's key names.
 "use strict";
 (() => {
+  const page = AromaticsPage;
   const keys = document.getElementById("keys");
   document.getElementById("toggle-keys").addEventListener("click", (e) => {
     keys.hidden = !keys.hidden;
     e.currentTarget.textContent = keys.hidden ? "キー表を表示" : "キー表を隠す";
-    e.currentTarget.blur();
+    page.pointerClickDone(e);
   });
   // Full screen through the standard call, or the webkit-prefixed one where only that exists
   // (Safari before 16.4); the button is hidden where pages have no full screen (the iPhone).
@@ -19,7 +20,7 @@
   const allowed = document.fullscreenEnabled !== false || document.webkitFullscreenEnabled === true;
   fullScreen.hidden = !enter || !leave || !allowed;
   fullScreen.addEventListener("click", (e) => {
-    e.currentTarget.blur();
+    page.pointerClickDone(e);
     // Called within the click, as old Safari wants; the prefixed calls return nothing, the
     // standard ones a promise refused where full screen is not allowed.
     try {

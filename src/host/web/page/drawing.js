@@ -11,17 +11,18 @@
   const context = canvas.getContext("2d", { alpha: false, desynchronized: true });
 
   // The program's picture, RGBA in the program's memory, goes to the canvas when the program
-  // begins to wait: once for all the areas it changed since it last waited, only what differs
-  // from what the canvas shows, in a few rectangles however many areas changed, and not at all
-  // while the page is hidden (then it goes when the page is shown again). The program presents
-  // at most once a frame interval, so neither does the page.
+  // begins to wait: once for all the areas it changed since it last waited, in a few rectangles
+  // however many areas changed, and not at all while the page is hidden (then it goes when the
+  // page is shown again). The program presents at most once a frame interval, so neither does
+  // the page. The areas are already narrowed to the pixels that changed: the program compares
+  // each new picture with the one it last gave the page, which is what the canvas shows once
+  // drawn (a fresh program, after the canvas was cleared, starts from black as the canvas does).
+  // So the page draws them as they come, with no comparison of its own: a loop over the pixels
+  // of the first pictures, made before the script engine has compiled it, costs more than the
+  // drawing itself.
   let picture = null;  // { memory: () => Uint8Array of the program's memory, pointer }
-  let view = null;     // the picture as ImageData and as whole pixels, while the memory stays
+  let view = null;     // the picture as ImageData, while the memory stays
   let changed = [];    // areas { x0, y0, x1, y1 } changed since the canvas was drawn
-  // Pixels are compared as signed words: every opaque colour is then a small integer to the
-  // script engine, never a number it has to allocate.
-  const OPAQUE_BLACK = 0xff000000 | 0;  // R, G, B 0 and A 255, read as one little-endian word
-  const shown = new Int32Array(SCREEN_WIDTH * SCREEN_HEIGHT).fill(OPAQUE_BLACK);
   // Two areas are drawn as one when that draws at most this many pixels more (a text row).
   const MERGE_SLACK = SCREEN_WIDTH * 16;
   const MOST_DRAWS = 4;
@@ -34,35 +35,13 @@
     if (!view || view.buffer !== heap.buffer || view.pointer !== picture.pointer) {
       const bytes = new Uint8ClampedArray(heap.buffer, picture.pointer, SCREEN_WIDTH * SCREEN_HEIGHT * 4);
       view = { buffer: heap.buffer, pointer: picture.pointer,
-               image: new ImageData(bytes, SCREEN_WIDTH, SCREEN_HEIGHT),
-               words: new Int32Array(heap.buffer, picture.pointer, SCREEN_WIDTH * SCREEN_HEIGHT) };
+               image: new ImageData(bytes, SCREEN_WIDTH, SCREEN_HEIGHT) };
     }
     return view;
   }
 
-  // The drawing makes no garbage of its own worth the name (no objects per row or per pair of
-  // areas): a page at rest then gives the script engine nothing to collect.
-
-  // Narrows `area` to the part where the picture differs from what the canvas shows; false when
-  // nothing there differs.
-  function narrowToDiffering(words, area) {
-    let x0 = area.x1, x1 = area.x0, y0 = -1, y1 = -1;
-    for (let y = area.y0; y < area.y1; ++y) {
-      const row = y * SCREEN_WIDTH;
-      let left = area.x0;
-      while (left < area.x1 && words[row + left] === shown[row + left]) ++left;
-      if (left === area.x1) continue;
-      let right = area.x1 - 1;
-      while (words[row + right] === shown[row + right]) --right;
-      if (y0 < 0) y0 = y;
-      y1 = y + 1;
-      x0 = Math.min(x0, left);
-      x1 = Math.max(x1, right + 1);
-    }
-    if (y0 < 0) return false;
-    area.x0 = x0, area.y0 = y0, area.x1 = x1, area.y1 = y1;
-    return true;
-  }
+  // The drawing makes no garbage of its own worth the name (no objects per pair of areas): a
+  // page at rest then gives the script engine nothing to collect.
 
   const areaOf = (r) => (r.x1 - r.x0) * (r.y1 - r.y0);
   // The pixels that joining `a` and `b` into their bounding box draws beyond the two.
@@ -88,26 +67,14 @@
     }
   }
 
-  // Notes pixels from..to of the picture as shown: a small function of its own, which the script
-  // engine compiles soon, since the first picture alone passes through it for many rows.
-  function keepShown(words, from, to) {
-    for (let i = from; i < to; ++i) shown[i] = words[i];
-  }
-
   function draw() {
     const areas = changed;
     changed = [];
     if (!picture) return;
-    const { image, words } = pixelsOf(picture.memory());
-    let kept = 0;
-    for (const area of areas) {
-      if (narrowToDiffering(words, area)) areas[kept++] = area;
-    }
-    areas.length = kept;
+    const { image } = pixelsOf(picture.memory());
     for (const r of merged(areas)) {
       context.putImageData(image, 0, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
       page.sharpen(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-      for (let y = r.y0; y < r.y1; ++y) keepShown(words, y * SCREEN_WIDTH + r.x0, y * SCREEN_WIDTH + r.x1);
       status.draws++;
       status.presentAt = performance.now();
     }
@@ -124,7 +91,6 @@
   page.clearPicture = () => {
     context.fillStyle = "#000";
     context.fillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    shown.fill(OPAQUE_BLACK);
     page.sharpen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   };
 

@@ -13,6 +13,7 @@
     status.ended = true;
     page.releasePad();
     page.dropEvents();
+    page.forgetMeaning();
     status.error = error;
     endedError.textContent = error;
     endedError.hidden = !error;

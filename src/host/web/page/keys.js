@@ -23,7 +23,9 @@
 
   function onKey(e) {
     if (status.ended) return;
-    if (keepFromBrowser(e)) e.preventDefault();
+    const forPage = page.keyForPage(e);
+    if (forPage === "page") return;
+    if (!forPage && keepFromBrowser(e)) e.preventDefault();
     capsLock = e.getModifierState ? e.getModifierState("CapsLock") : false;
     const kind = e.type === "keyup" ? page.EVENT_KEY_UP
                : e.repeat ? page.EVENT_KEY_REPEAT : page.EVENT_KEY_DOWN;

@@ -66,6 +66,7 @@
       releasing = true;
       history.back();
     }
+    if (page.whenCourseChanges) page.whenCourseChanges();
   };
   // The program ends with its course under way (Y to the quit question).
   page.leaveIfAsked = () => {

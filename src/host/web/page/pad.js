@@ -71,7 +71,7 @@
   }
   showPad(window.matchMedia("(pointer: coarse)").matches);
   padToggle.addEventListener("click", (e) => {
-    e.currentTarget.blur();
+    page.pointerClickDone(e);
     showPad(!status.pad);
   });
 })();
