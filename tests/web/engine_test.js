@@ -157,6 +157,17 @@ function PadKeyCentre(page, name) {
   }, web.CodeFor(name));
 }
 
+// A button of the page's bar scrolled into the window (where the bar makes way for the picture,
+// it stands below the window), its centre in CSS pixels and whether it is shown.
+function ButtonCentre(page, id) {
+  return page.evaluate((id) => {
+    const button = document.getElementById(id);
+    button.scrollIntoView({ block: "nearest" });
+    const r = button.getBoundingClientRect();
+    return { shown: r.width > 0, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, id);
+}
+
 async function NoErrors(page) {
   assert.deepEqual(await page.evaluate(() => window.aromaticsTest.errors), []);
   assert.equal(await page.evaluate(() => AromaticsPage.status.error), "");
@@ -227,15 +238,13 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
     }),
 
     t.test("one problem by the key pad, clicked with the mouse", async (st) => {
-      const page = await Open(st, { width: 1100, height: 700 });
+      const page = await Open(st, { width: 780, height: 720 });
       await page.goto(watched.url);
       await WaitForKeyWait(page);
-      const toggle = await page.evaluate(() => {
-        const r = document.getElementById("toggle-pad").getBoundingClientRect();
-        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-      });
+      const toggle = await ButtonCentre(page, "toggle-pad");
       await page.click(toggle.x, toggle.y);
       await page.waitFor(() => AromaticsPage.status.pad);
+      await page.evaluate(() => window.scrollTo(0, 0));
       const compared = await Play(page, settings.keys, problem, "pad-mouse-", async (name) => {
         const at = await PadKeyCentre(page, name);
         await page.click(at.x, at.y);
@@ -247,7 +256,7 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
 
     t.test("one problem by the key pad, touched", { skip: !can.touch && `${engineName}'s driver gives no touch input` },
       async (st) => {
-        const page = await Open(st, { width: 1100, height: 700, touch: true });
+        const page = await Open(st, { width: 780, height: 720, touch: true });
         await page.goto(watched.url);
         await WaitForKeyWait(page);
         await page.evaluate(() => { if (!AromaticsPage.status.pad) document.getElementById("toggle-pad").click(); });
@@ -310,10 +319,7 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
       const page = await Open(st);
       await page.goto(server.url);
       await WaitForKeyWait(page);
-      const button = await page.evaluate(() => {
-        const r = document.getElementById("full-screen").getBoundingClientRect();
-        return { shown: r.width > 0, x: r.left + r.width / 2, y: r.top + r.height / 2 };
-      });
+      const button = await ButtonCentre(page, "full-screen");
       assert.equal(button.shown, c.shown);
       if (button.shown) await page.click(button.x, button.y);
       assert.deepEqual(await page.evaluate(() => window.fullScreenCalls), c.calls);
