@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The replay tool's peak memory and wall time for the twenty-problem example script run once and
+# The replay tool's peak memory and wall time for the whole-course example script run once and
 # run as 100 courses in a row (practise again after each), writing every shot.
 #   bench/replay-memory.sh [COURSES]
 set -euo pipefail

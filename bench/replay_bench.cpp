@@ -1,4 +1,4 @@
-// The replay tool's whole run on the twenty-problem example script, with and without writing its
+// The replay tool's whole run on the whole-course example script, with and without writing its
 // shots (each run into a fresh folder, as the tool meets it); "virtual_x" is how many times
 // faster than its virtual time the script runs.
 #include <benchmark/benchmark.h>

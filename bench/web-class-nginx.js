@@ -5,7 +5,8 @@
 // first visits (its log: first request in to last answer out); and how long until every learner
 // has the first frame, the complete offline copy and the title prompt (the program's opening
 // lasts about 18 s; forty browsers on one machine share its CPUs, which a class's forty devices
-// do not); one learner alone for comparison. Medians of `runs` (3 unless told), each on a fresh server and browser.
+// do not); one learner alone for comparison. The minimum, median and maximum of `runs` (3 unless
+// told), each on a fresh server and browser, and the machine's load before and after.
 // Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-class-nginx.js
 //        [build/web [learners [runs]]]   (AROMATICS_NGINX: another nginx than /usr/sbin/nginx)
 "use strict";
@@ -14,7 +15,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const web = require("../tests/web/web_support");
-const { StartNginx } = require("../tests/web/nginx_support");
+const { StartNginx } = require("../tests/web/web_server_support");
 
 const folder = path.resolve(process.argv[2] || "build/web");
 const learners = Number(process.argv[3] || 40);
@@ -106,16 +107,25 @@ async function Class(count) {
     const results = [];
     for (let run = 0; run < runs; ++run) results.push(await Class(count));
     const m = (key) => Median(results.map((r) => r[key]));
-    console.log(`\n${count} learner${count > 1 ? "s" : ""} at once (median of ${runs}):`);
-    console.log(`  the server, first request to last answer ${m("served")} ms (slowest answer ${m("slowest") || "< 1"} ms)`);
-    console.log(`  every learner at the first frame   ${m("frame")} ms`);
-    console.log(`  every learner with the offline copy ${m("copy")} ms`);
-    console.log(`  every learner at the title prompt  ${m("title")} ms`);
-    console.log(`  first visit  ${(m("firstBytes") / 1024).toFixed(1)} KiB a learner in ${m("firstRequests")} requests`);
+    const spread = (key) => {
+      const values = results.map((r) => r[key]);
+      return `${Math.min(...values)} / ${Median(values)} / ${Math.max(...values)} ms`;
+    };
+    console.log(`\n${count} learner${count > 1 ? "s" : ""} at once (min / median / max of ${runs}; ` +
+                `load ${os.loadavg()[0].toFixed(1)}):`);
+    console.log(`  the server, first request to last answer ${spread("served")} ` +
+                `(slowest answer, median ${m("slowest") || "< 1"} ms)`);
+    console.log(`  every learner at the first frame    ${spread("frame")}`);
+    console.log(`  every learner with the offline copy ${spread("copy")}`);
+    console.log(`  every learner at the title prompt   ${spread("title")}`);
+    const kib = (key, digits) => [Math.min, Median, Math.max]
+      .map((f) => (f(...(f === Median ? [results.map((r) => r[key])] : results.map((r) => r[key]))) / 1024)
+        .toFixed(digits)).join(" / ");
+    console.log(`  first visit  ${kib("firstBytes", 1)} KiB a learner in ${m("firstRequests")} requests`);
     for (const [key, bytes] of Object.entries(results[0].byFile)) {
       console.log(`    ${key.padEnd(28)} ${(bytes / 1024).toFixed(1)} KiB`);
     }
-    console.log(`  second visit ${(m("secondBytes") / 1024).toFixed(2)} KiB a learner in ` +
+    console.log(`  second visit ${kib("secondBytes", 2)} KiB a learner in ` +
                 `${m("secondRequests")} requests (status ${results[0].secondStatuses || "none"})`);
     const errors = results.map((r) => r.errors).filter((e) => e);
     console.log(`  nginx errors: ${errors.length ? errors.join("\n") : "none"}`);

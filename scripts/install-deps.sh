@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   scdoc dpkg-dev desktop-file-utils appstream lintian man-db
   emscripten binaryen nodejs chromium fonts-ipafont-gothic python3
-  webkit2gtk-driver firefox-esr nginx-light
+  webkit2gtk-driver firefox-esr nginx-light apache2-bin
   libcairo2-dev libpango1.0-dev fonts-ipaexfont-gothic fonts-ipaexfont-mincho poppler-utils
 )
 

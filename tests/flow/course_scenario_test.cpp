@@ -216,7 +216,7 @@ TEST(CourseScenario, WholeCoursePractisedAgainAndLeft) {
   EXPECT_TRUE(learner.end_seen);
   EXPECT_TRUE(learner.second_run_seen);
   EXPECT_EQ(learner.asked().size(), static_cast<size_t>(kCourseCompounds));
-  // The plays in turn, problem by problem: 48 points for twenty problems.
+  // The plays in turn, problem by problem, and what they score in all.
   int points = 0;
   for (int n = 1; n <= kCourseCompounds; ++n) points += kPlayPoints[(n - 1) % 5];
   EXPECT_EQ(learner.expected_score(), points);

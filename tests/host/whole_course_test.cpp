@@ -1,5 +1,5 @@
 // The real program through the project's own key scripts, headless and fast: the example's whole
-// course, and the one problem the browser tests play.
+// course, and the problems the browser tests play.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,22 +74,34 @@ TEST(WholeCourse, TheReplayWritesTheResultCard) {
   ExpectMatchesGolden(ReadFile(dir / "result.json"), "whole-course-result.json");
 }
 
-// The browser tests play this script and compare the page with its shots. It answers one
+// The browser tests play these scripts and compare the page with their shots. Each answers one
 // compound, the one its clock draws: should another come up (the course changed), its "correct"
 // shot would show a wrong answer and the page would still match it. So the compound and the
 // result are checked here.
 TEST(WebProblemScript, AnswersTheCompoundItsClockDraws) {
-  Scenario s;
-  s.Script(ReadScript("tests/web/problem.keys"));
-  EXPECT_EQ(s.Run(), 0) << (s.stop() ? s.stop()->Describe() : "");
-  EXPECT_EQ(s.expected_exit(), 0);
-  EXPECT_EQ(ShotRow(s.ShotNamed("exercise"), 4).rfind(" 【第１問】 ピクリン酸 ", 0), 0u)
-      << "the clock in tests/web/problem.keys draws another compound: set it to one that "
-         "draws ピクリン酸, or answer the compound it draws";
-  const Shot& correct = s.ShotNamed("correct");
-  EXPECT_NE(ShotRow(correct, 2).find("ｆ・１       ５点"), std::string::npos)
-      << "the answer did not earn the five points of a right one: " << ShotRow(correct, 2);
-  EXPECT_NE(ShotRow(correct, 23).find("この物質の説明をしますか（Ｙ／Ｎ）"), std::string::npos);
+  struct Case {
+    const char* script;
+    const char* score;  // after the right answer: five points, less one for each hint
+  };
+  const Case cases[] = {
+      {"tests/web/problem.keys", "ｆ・１       ５点"},
+      {"tests/web/access.keys", "ｆ・１       ４点"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Scenario s;
+    s.Script(ReadScript(c.script));
+    EXPECT_EQ(s.Run(), 0) << (s.stop() ? s.stop()->Describe() : "");
+    EXPECT_EQ(s.expected_exit(), 0);
+    EXPECT_EQ(ShotRow(s.ShotNamed("exercise"), 4).rfind(" 【第１問】 ピクリン酸 ", 0), 0u)
+        << "the clock in " << c.script
+        << " draws another compound: set it to one that draws ピクリン酸, or answer the compound "
+           "it draws";
+    const Shot& correct = s.ShotNamed("correct");
+    EXPECT_NE(ShotRow(correct, 2).find(c.score), std::string::npos)
+        << "the answer did not earn the points of a right one: " << ShotRow(correct, 2);
+    EXPECT_NE(ShotRow(correct, 23).find("この物質の説明をしますか（Ｙ／Ｎ）"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ TEST(PictureFit, WholeScalesWhereTheyFillTheRoomWellElseTheLargestSharpPicture) 
       {"a fifth unused", 1600, 1000, S, 1280, 800, 160, 100, 2, 0},
       {"just over a fifth", 1601, 1001, S, 1601, 1001, 0, 0, 0, 3},
       {"3840x2160", 3840, 2160, S, 3200, 2000, 320, 80, 5, 0},
+      {"1283x803", 1283, 803, S, 1280, 800, 1, 1, 2, 0},
+      // Nothing larger of 16:10 fits: the height is full, or a fifth or less of it left.
+      {"2000x800", 2000, 800, S, 1280, 800, 360, 0, 2, 0},
+      {"1280x1000", 1280, 1000, S, 1280, 800, 0, 100, 2, 0},
+      {"1600x1040", 1600, 1040, S, 1280, 800, 160, 120, 2, 0},
+      {"2560x1700", 2560, 1700, S, 2560, 1600, 0, 50, 4, 0},
       // Smaller than the screen: shrunk, drawn from the screen itself.
       {"320x200", 320, 200, S, 320, 200, 0, 0, 0, 1},
       {"no room", 0, 0, S, 1, 1, 0, 0, 0, 1},

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -101,12 +102,16 @@ TEST_P(StartUp, WithAWindowManagerStartedAtTheSameInstantTheWindowShows) {
     XvfbServer xvfb("1280x1024x24");
     ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
     const std::string log = dir / ("window-" + std::to_string(start) + ".txt");
+    const Clock::time_point started = Clock::now();
     const pid_t manager = Spawn({"openbox"}, {"DISPLAY=" + xvfb.display()});
     const pid_t program = StartProgram(xvfb.display(), log);
     ASSERT_GT(manager, 0);
     ASSERT_GT(program, 0);
     int status = 0;
     const bool ended = Ended(program, std::chrono::seconds(20), status);
+    std::printf("start %d: the program ended %.3f s after it was started\n",
+                GetParam() * kStartsPerChunk + start,
+                std::chrono::duration<double>(Clock::now() - started).count());
     kill(manager, SIGTERM);
     waitpid(manager, nullptr, 0);
     ASSERT_TRUE(ended) << "the program hung";

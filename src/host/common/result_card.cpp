@@ -2,6 +2,8 @@
 #include "host/common/result_card.h"
 
 #include <cstdio>
+#include <ctime>
+#include <utility>
 
 namespace aromatics {
 namespace {
@@ -96,24 +98,50 @@ std::string OutcomeText(const ProblemResult& result) {
   return "解答中";
 }
 
-std::string ResultCardText(const ResultCard& card, const CardTime& time) {
-  std::string out = "芳香族化合物　練習の記録\n";
+CardTime LocalCardTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::vector<ResultCardLine> ResultCardLines(const ResultCard& card, const CardTime& time) {
+  using Kind = ResultCardLine::Kind;
+  std::vector<ResultCardLine> lines;
+  lines.push_back({Kind::kHeading, {"芳香族化合物　練習の記録"}});
   if (HasDate(time)) {
-    out += "日時　" + Number(*time.year) + "年" + Number(*time.month) + "月" + Number(*time.day) +
-           "日 " + TimeOfDay(time) + "\n";
+    lines.push_back({Kind::kTime,
+                     {"日時", Number(*time.year) + "年" + Number(*time.month) + "月" +
+                                  Number(*time.day) + "日 " + TimeOfDay(time)}});
   } else {
-    out += "時刻　" + TimeOfDay(time) + "\n";
+    lines.push_back({Kind::kTime, {"時刻", TimeOfDay(time)}});
   }
-  out += "得点　" + Number(card.score()) + "点／" + Number(card.full_score()) + "点\n";
+  lines.push_back(
+      {Kind::kScore, {"得点", Number(card.score()) + "点／" + Number(card.full_score()) + "点"}});
   for (const ProblemResult& p : card.problems()) {
-    out += "第" + Number(p.number) + "問　" + p.compound + "　" + Number(p.points) + "点　" +
-           OutcomeText(p);
-    if (p.hints > 0) out += "　ヒント使用";
-    out += "\n";
+    ResultCardLine line{
+        Kind::kProblem,
+        {"第" + Number(p.number) + "問", p.compound, Number(p.points) + "点", OutcomeText(p)}};
+    if (p.hints > 0) line.parts.emplace_back("ヒント使用");
+    lines.push_back(std::move(line));
   }
   if (!card.finished()) {
-    out += "（全" + Number(card.course_size()) + "問のうち" +
-           Number(static_cast<int>(card.problems().size())) + "問で終了）\n";
+    lines.push_back({Kind::kNote,
+                     {"（全" + Number(card.course_size()) + "問のうち" +
+                      Number(static_cast<int>(card.problems().size())) + "問で終了）"}});
+  }
+  return lines;
+}
+
+std::string ResultCardText(const ResultCard& card, const CardTime& time) {
+  std::string out;
+  for (const ResultCardLine& line : ResultCardLines(card, time)) {
+    for (size_t i = 0; i < line.parts.size(); ++i) {
+      if (i > 0) out += "　";
+      out += line.parts[i];
+    }
+    out += "\n";
   }
   return out;
 }

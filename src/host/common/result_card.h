@@ -2,6 +2,7 @@
 // for this run only, as text for the learner and as JSON for tools.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +56,27 @@ class ResultCard {
 // (after n wrong gradings: "2回まちがえた後に答を表示（HELP）"), "解答中" for one left unfinished.
 std::string OutcomeText(const ProblemResult& result);
 
-// The card as text, one line a line: a heading, the date and time, the score out of the full
-// score, then one line per problem ("第１問　フタル酸　４点　２回まちがえた後に正解　ヒント使用");
-// a course left before its end says so.
+// The local date and time now.
+CardTime LocalCardTime();
+
+// One line of the card as text, in its parts, which the text joins with a full-width blank.
+struct ResultCardLine {
+  enum class Kind : uint8_t {
+    kHeading,  // "芳香族化合物　練習の記録"
+    kTime,     // "日時", "2026年1月5日 09:00:49" (or "時刻", "09:00:49" without a date)
+    kScore,    // "得点", "85点／100点"
+    kProblem,  // "第1問", "フタル酸", "4点", "2回まちがえた後に正解" and "ヒント使用" if used
+    kNote,     // "（全20問のうち3問で終了）" for a course left before its end
+  };
+  Kind kind = Kind::kHeading;
+  std::vector<std::string> parts;
+};
+
+// The card's lines: a heading, the date and time, the score out of the full score, then one
+// line per problem; a course left before its end says so.
+std::vector<ResultCardLine> ResultCardLines(const ResultCard& card, const CardTime& time);
+
+// The card as text, one line a line ("第1問　フタル酸　4点　2回まちがえた後に正解　ヒント使用").
 std::string ResultCardText(const ResultCard& card, const CardTime& time);
 
 // The card as one JSON object: "date" ("YYYY-MM-DD" or null), "time", "score", "full_score",

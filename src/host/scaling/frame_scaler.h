@@ -18,8 +18,8 @@ namespace aromatics {
 // may reach past the block's edges: only what lies inside the block is written.
 //
 // A sharp picture (`picture_width` × `picture_height`, not a whole multiple of the screen) is
-// the frame scaled up by nearest neighbour without limit and then averaged down to
-// the picture's pixels: a picture pixel inside one frame pixel has its colour, and a picture pixel
+// the frame scaled up by nearest neighbour without limit and then averaged down to the picture's
+// pixels: a picture pixel inside one frame pixel has its colour, and a picture pixel
 // that a frame pixel's edge crosses is the mix of the two, weighted by how much of it each covers.
 // The one exception keeps every frame pixel visible: a picture pixel that holds a frame pixel's
 // centre always has that pixel's colour. Read at the centre of each frame pixel, a picture at least

@@ -12,11 +12,11 @@ enum class Scaling {
 };
 
 // The picture for a room: `width` × `height` device pixels with its top-left corner at (x, y)
-// in the room, centred (an odd pixel left over to the right and the bottom; a picture larger than
-// the room has a negative corner). `whole` is its
-// whole scale, 0 for a sharp picture; `factor` is, for a sharp picture, the whole factor it is
-// made from (the screen scaled up by `factor`, nearest neighbour, then down to its size), 0 for
-// a whole scale. A sharp picture may be smaller than the screen, where the room is.
+// in the room, centred (an odd pixel left over to the right and the bottom; a picture larger
+// than the room has a negative corner). `whole` is its whole scale, 0 for a sharp picture;
+// `factor` is, for a sharp picture, the whole factor it is made from (the screen scaled up by
+// `factor`, nearest neighbour, then down to its size), 0 for a whole scale. A sharp picture may
+// be smaller than the screen, where the room is.
 struct PictureFit {
   int width = 0, height = 0;
   int x = 0, y = 0;

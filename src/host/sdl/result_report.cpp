@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <utility>
 
 #include "host/quoting/quoted_text.h"
@@ -14,14 +13,6 @@ ResultReport::ResultReport(Clock clock) : clock_(std::move(clock)) {}
 
 ResultReport::~ResultReport() {
   if (file_ != nullptr) std::fclose(file_);
-}
-
-CardTime ResultReport::LocalCardTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 bool ResultReport::OpenFile(const std::string& path, std::string& error) {

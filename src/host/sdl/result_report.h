@@ -32,9 +32,6 @@ class ResultReport {
   // One line naming the first write that failed; empty while every card was written.
   const std::string& error() const { return error_; }
 
-  // The local date and time.
-  static CardTime LocalCardTime();
-
  private:
   void Write();
 

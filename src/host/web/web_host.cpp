@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/common/result_card.h"
 #include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
@@ -78,6 +79,14 @@ EM_JS(void, aromatics_page_describe, (const char* lines, const char* announcemen
   const said = UTF8ToString(announcements);
   AromaticsPage.describe(text ? text.split("\n") : [],
                          said ? said.split("\n").map((a) => ({ text: a.slice(1), assertive: a[0] === "A" })) : []);
+});
+
+// The result card of a course that has come to its end: its text as the program writes it, and
+// its lines for the page to lay out, separated by line ends, each a kind letter ("H" heading,
+// "T" date and time, "S" score, "P" problem, "N" note) and its parts separated by tabs.
+EM_JS(void, aromatics_page_card, (const char* text, const char* lines), {
+  AromaticsPage.showCard(UTF8ToString(text), UTF8ToString(lines).split("\n").map((line) => ({
+    kind: line[0], parts: line.slice(1).split("\t") })));
 });
 
 // Shows the ended state; returns once the learner starts the program again.
@@ -267,6 +276,37 @@ void WebHost::DescribeScreen(const ScreenMeaning& meaning) {
     said += (a.assertive ? 'A' : 'P') + a.text;
   }
   aromatics_page_describe(lines.c_str(), said.c_str());
+  if (card_.Take(meaning)) ShowCard();
+}
+
+void WebHost::ShowCard() {
+  const CardTime time = LocalCardTime();
+  std::string lines;
+  for (const ResultCardLine& line : ResultCardLines(card_, time)) {
+    if (!lines.empty()) lines += '\n';
+    switch (line.kind) {
+      case ResultCardLine::Kind::kHeading:
+        lines += 'H';
+        break;
+      case ResultCardLine::Kind::kTime:
+        lines += 'T';
+        break;
+      case ResultCardLine::Kind::kScore:
+        lines += 'S';
+        break;
+      case ResultCardLine::Kind::kProblem:
+        lines += 'P';
+        break;
+      case ResultCardLine::Kind::kNote:
+        lines += 'N';
+        break;
+    }
+    for (size_t i = 0; i < line.parts.size(); ++i) {
+      if (i > 0) lines += '\t';
+      lines += line.parts[i];
+    }
+  }
+  aromatics_page_card(ResultCardText(card_, time).c_str(), lines.c_str());
 }
 
 void WebHost::CourseInProgress(bool in_progress) {

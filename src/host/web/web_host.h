@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/host.h"
+#include "host/common/result_card.h"
 #include "host/common/screen_description.h"
 #include "host/common/wall_clock.h"
 #include "host/input/key_input.h"
@@ -29,7 +30,8 @@ class WebHost : public Host {
   void WaitUntil(int64_t deadline_micros, WaitReason reason) override;
   // Converts only the changed rectangles; the page draws them when the program next waits.
   void Present(const Frame& frame, std::span<const Rect> changed) override;
-  // The screen's lines become the page's hidden text; what happened, its live regions.
+  // The screen's lines become the page's hidden text; what happened, its live regions. When a
+  // course comes to its end, the page shows its result card.
   void DescribeScreen(const ScreenMeaning& meaning) override;
   // Leaving the page asks first while a course is under way.
   void CourseInProgress(bool in_progress) override;
@@ -45,10 +47,13 @@ class WebHost : public Host {
 
  private:
   void PresentArea(const Frame& frame, const Rect& area);
+  void ShowCard();
 
   KeyInput input_;
   std::function<void(bool)> on_motion_setting_;
   ScreenAnnouncer announcer_;
+  // What happened to each problem of the course under way.
+  ResultCard card_;
   WallClockSource wall_clock_;
   double start_ms_;
   // The colour numbers of the last present, to find what the next one changes.

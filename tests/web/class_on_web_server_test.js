@@ -1,7 +1,9 @@
-// A class on a real web server: Debian's nginx serves the browser edition's folder with the
-// documented configuration (packaging/web/nginx-aromatics.conf), and forty learners open it at
-// once, each in a browser context of their own. Every one reaches the title and gets the
-// offline copy; a second visit costs the server nothing but revalidations; nginx logs no error.
+// A class on a real web server: Debian's nginx or Apache serves the browser edition's folder
+// with the documented configuration (packaging/web/nginx-aromatics.conf, included in the
+// folder's location; packaging/web/apache-aromatics.htaccess, as the folder's .htaccess), and
+// the learners open it at once, each in a browser context of their own. Every one reaches the
+// title and gets the offline copy; a second visit costs the server nothing but revalidations;
+// the server logs no error. The folder's address without its slash leads to the folder.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -9,14 +11,20 @@ const { test } = require("node:test");
 const fs = require("node:fs");
 const path = require("node:path");
 const web = require("./web_support");
-const { StartNginx } = require("./nginx_support");
+const { StartNginx, StartApache } = require("./web_server_support");
 
-// --page build/web/index.html --replay --keys --shots, --nginx PROGRAM --conf FILE and
-// --learners N (40 unless told).
+// --page build/web/index.html --replay --keys --shots, --server nginx|apache --program PROGRAM
+// --conf FILE and --learners N (40 unless told).
 const settings = web.SettingsFromArgs(process.argv.slice(2));
-settings.shots = path.join(settings.shots, "nginx");
-fs.mkdirSync(settings.shots, { recursive: true });
 const folder = path.dirname(settings.page);
+const servers = {
+  nginx: () => StartNginx({ program: settings.program, folder, snippet: settings.conf }),
+  apache: () => StartApache({ program: settings.program, folder, htaccess: settings.conf }),
+};
+const Start = servers[settings.server];
+if (!Start) throw new Error(`--server ${settings.server}: nginx or apache`);
+settings.shots = path.join(settings.shots, settings.server);
+fs.mkdirSync(settings.shots, { recursive: true });
 const learners = Number(settings.learners || 40);
 const viewport = { width: 700, height: 500 };
 
@@ -60,9 +68,9 @@ async function Visit(context, url, name, replayShots) {
   return seen;
 }
 
-test(`${learners} learners open the folder from nginx at once`, { timeout: 280000 }, async (t) => {
+test(`${learners} learners open the folder from ${settings.server} at once`, { timeout: 280000 }, async (t) => {
   const replayShots = web.ReplayShots(settings);
-  const server = await StartNginx({ program: settings.nginx, folder, snippet: settings.conf });
+  const server = await Start();
   t.after(async () => {
     await server.stop();
     server.remove();
@@ -76,6 +84,12 @@ test(`${learners} learners open the folder from nginx at once`, { timeout: 28000
   const expected = [...fs.readdirSync(folder).filter((file) => file !== "service-worker.js"),
                     "aromatics-files.json?list"].map((file) => new URL(file, server.url).href).sort();
 
+  // The folder's address typed without its slash is sent to the folder.
+  const bare = server.url.replace(/\/$/, "");
+  const redirect = await fetch(bare, { redirect: "manual" });
+  assert.deepEqual([redirect.status, new URL(redirect.headers.get("Location"), bare).href], [301, server.url]);
+  const before = server.Requests().length;
+
   // The first visit: the title, and the offline copy complete.
   const first = await Promise.all(contexts.map(async (context, i) => {
     const seen = await Visit(context, server.url, `first-${i + 1}`, replayShots);
@@ -84,7 +98,7 @@ test(`${learners} learners open the folder from nginx at once`, { timeout: 28000
     return seen;
   }));
   for (const [i, seen] of first.entries()) assert.deepEqual(seen.errors, [], `learner ${i + 1}`);
-  const firstRequests = server.Requests();
+  const firstRequests = server.Requests(before);
   assert.deepEqual(firstRequests.filter((r) => ![200, 304].includes(r.status)), []);
   // Each learner had the page itself from the server.
   assert.equal(firstRequests.filter((r) => r.uri === new URL(server.url).pathname && r.status === 200).length,
@@ -111,7 +125,7 @@ test(`${learners} learners open the folder from nginx at once`, { timeout: 28000
   }
   await Promise.all(contexts.map((context) => context.close()));
   await server.stop();
-  const again = server.Requests(firstRequests.length);
+  const again = server.Requests(before + firstRequests.length);
   assert.deepEqual(again.filter((r) => r.status !== 304), [], "the second visits");
   const worker = new URL("service-worker.js", server.url).pathname;
   assert.ok(again.filter((r) => r.uri === worker).length >= learners, "each browser asked for a new worker");
