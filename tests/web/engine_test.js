@@ -229,7 +229,8 @@ test(`the browser edition in ${engineName}`, { timeout: 600000, concurrency: tru
 
   await Promise.all([
     t.test("a whole course on a fixed clock: no page error, every shot the replay's", async (st) => {
-      const page = await Open(st);
+      // Wide enough that the picture stays at twice its size beside the result card at the end.
+      const page = await Open(st, { width: 1760, height: 900 });
       await page.goto(watched.url);
       const compared = await Play(page, courseScript, course, "course-", KeyTap(page));
       assert.equal(compared.length, 22);

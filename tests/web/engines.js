@@ -212,7 +212,7 @@ async function StartWebKitDriver(display) {
 }
 
 async function LaunchWebKit() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "2000x1200x24", "-nolisten", "tcp"],
                      { stdio: ["ignore", "ignore", "ignore", "pipe"] });
   const display = await new Promise((resolve, reject) => {
     xvfb.once("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
