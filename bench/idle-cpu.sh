@@ -83,7 +83,8 @@ for ((round = 1; round <= rounds; round++)); do
   echo "round $round: load average $(cut -d' ' -f1-3 /proc/loadavg)"
   x_at_start=$(cpu_ns "$xvfb")
   started=$(now_ns)
-  AROMATICS_PRESENT_LOG="$work/presents" LD_PRELOAD="$work/present_log.so" "$program" &
+  # (its result card, written when it ends, is left out of the figures)
+  AROMATICS_PRESENT_LOG="$work/presents" LD_PRELOAD="$work/present_log.so" "$program" >/dev/null &
   pid=$!
   pids+=("$pid")
   sleep 1
@@ -128,7 +129,7 @@ awk -v rounds="$rounds" '
         if (q > 0) r[++k] = p / q
         if (qx > 0) xr[++kx] = px / qx
         printf "%-9s round %d: program %9.3f ms, reference %9.3f ms%s   X server %8.3f / %8.3f ms\n",
-          key, i, p / 1e6, q / 1e6, q > 0 ? sprintf(" = %5.2f×", p / q) : "", px / 1e6, qx / 1e6
+          key, i, p / 1e6, q / 1e6, (q > 0 ? sprintf(" = %5.2f×", p / q) : ""), px / 1e6, qx / 1e6
       }
       printf "%-9s %s   (%s)\n", key, summary("program / reference:", r, k), summary("X server:", xr, kx)
     }
