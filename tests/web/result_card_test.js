@@ -238,6 +238,8 @@ test("the result card", { timeout: 280000, concurrency: true }, async (t) => {
           assert.equal(got, text, copyCase.name);
         }
       }
+      // What became of the copy is said politely.
+      assert.equal(await page.getAttribute("#card-said", "role"), "status");
       assert.deepEqual(errors, []);
     }),
 

@@ -74,7 +74,14 @@
     status.card = true;
   };
 
-  function tell(message) {
+  // What became of a copy, said politely. The line becomes a live region only when the learner
+  // first copies, and is told a moment later, so that until then the page's live regions are
+  // only those that tell what the drill does.
+  async function tell(message) {
+    if (!said.hasAttribute("role")) {
+      said.setAttribute("role", "status");
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     said.textContent = message;
   }
 
@@ -95,6 +102,7 @@
     return copied;
   }
   async function copy() {
+    said.textContent = "";
     let copied = false;
     if (navigator.clipboard && navigator.clipboard.writeText) {
       try {
@@ -103,9 +111,8 @@
       } catch {}
     }
     if (!copied) copied = copyBySelection();
-    status.cardCopies = (status.cardCopies || 0) + (copied ? 1 : 0);
     if (copied) {
-      tell("コピーしました。");
+      await tell("コピーしました。");
       return;
     }
     // Nothing could be copied: the card's text is selected, for the learner to copy.
@@ -114,7 +121,7 @@
     const selection = window.getSelection();
     selection.removeAllRanges();
     selection.addRange(range);
-    tell("コピーできませんでした。選んだ文字をコピーしてください。");
+    await tell("コピーできませんでした。選んだ文字をコピーしてください。");
   }
   copyButton.addEventListener("click", (e) => {
     page.pointerClickDone(e);
