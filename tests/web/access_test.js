@@ -12,6 +12,15 @@ const web = require("./web_support");
 
 const settings = web.SettingsFromArgs(process.argv.slice(2));
 const ACCESS_KEYS = path.join(__dirname, "access.keys");
+// The example's whole course, every problem chosen at 09:00:00 (the program draws each problem
+// from the clock's second, which the page's real time and the replay's virtual time reach at
+// different moments).
+function CourseKeys() {
+  const course = fs.readFileSync(path.join(__dirname, "..", "..", "tools", "replay", "examples", "whole-course.keys"), "utf8");
+  const file = path.join(settings.shots, "whole-course-at-0900.keys");
+  fs.writeFileSync(file, course.replace(/^tap (return|space)/gm, "clock 09:00:00\ntap $1"));
+  return file;
+}
 const PHONE = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const TABLET = { deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
@@ -28,21 +37,37 @@ function Description(dir, name) {
 }
 
 // What the page's live regions are told, in order, as a screen reader is: each time a region
-// holds something new once the page's script has run, each of its paragraphs (set up before the
-// page's first script runs).
+// holds something new once the page's script has run, each of its paragraphs, with the region's
+// place among the page's live regions and the number of that change (set up before the page's
+// first script runs).
 function RecordLiveRegions() {
   window.liveRegionTexts = [];
+  let change = 0;
   new MutationObserver((records) => {
     const done = new Set();
     for (const record of records) {
       const region = (record.target.nodeType === 1 ? record.target : record.target.parentElement)
         ?.closest("[aria-live]");
-      if (!region || done.has(region)) continue;
+      if (!region || done.has(region) || !region.children.length) continue;
       done.add(region);
       const assertive = region.getAttribute("aria-live") === "assertive";
-      for (const p of region.children) window.liveRegionTexts.push({ text: p.textContent, assertive });
+      const place = [...document.querySelectorAll("[aria-live]")].indexOf(region);
+      ++change;
+      for (const p of region.children) window.liveRegionTexts.push({ text: p.textContent, assertive, place, change });
     }
   }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// Each change of the polite regions told in another region than the change before it, so that
+// a screen reader that drops what waits behind a region still hears the next.
+function CheckPoliteRegionsInTurn(said) {
+  const changes = [];
+  for (const a of said) if (!a.assertive && changes.at(-1)?.change !== a.change) changes.push(a);
+  for (let i = 1; i < changes.length; ++i) {
+    assert.notEqual(changes[i].place, changes[i - 1].place,
+                    `"${changes[i].text}" in the same polite region as "${changes[i - 1].text}"`);
+  }
+  return changes.length;
 }
 
 // The screen as the accessibility tree has it: the picture's node, the lines of the screen's
@@ -54,20 +79,27 @@ async function ScreenInTree(page) {
   return {
     picture: nodes.find((n) => n.role === "image" && n.name === "芳香族化合物の練習画面"),
     lines: meaning ? meaning.children.map(web.TreeText).filter((line) => line !== "") : null,
-    live: nodes.filter((n) => n.live).map((n) => n.live),
+    // (The result card's status line, at the end of a course, is a live region of its own.)
+    live: nodes.filter((n) => n.live && n.role !== "status").map((n) => n.live),
     nodes,
   };
 }
 
 // A key script played by the keyboard, with `advance` taken as real time; at each shot,
 // `onShot(name, the headless host's description of that shot)`.
-async function PlayWithTree(page, script, replayDir, onShot) {
+async function PlayWithTree(page, script, replayDir, onShot, fixedClock) {
   for (const step of web.ReadKeyScript(script)) {
     if (step.verb === "wait") {
       await web.WaitForKeyWait(page);
     } else if (step.verb === "clock") {
       // Set, the clock runs on, as the replay's does: the hint ends when its seconds have passed.
-      await page.clock.setSystemTime(web.UtcTime(step.arg));
+      // A script without the hint may have it stand still, so that the program reads the same
+      // second however long the page takes to get there.
+      if (fixedClock) {
+        await page.clock.setFixedTime(web.UtcTime(step.arg));
+      } else {
+        await page.clock.setSystemTime(web.UtcTime(step.arg));
+      }
     } else if (step.verb === "tap") {
       await page.keyboard.press(web.CodeFor(step.arg));
     } else if (step.verb === "press") {
@@ -125,11 +157,20 @@ function CheckNothingCoveredOrClipped(layout, label) {
   }
 }
 
+// The page's buttons at least `least` CSS px high.
+function CheckButtonsHigh(layout, least, label) {
+  const buttons = layout.parts.filter((p) => ["toggle-keys", "toggle-pad", "full-screen"].includes(p.name));
+  assert.ok(buttons.length > 0, `${label}: no buttons`);
+  for (const b of buttons) assert.ok(b.height >= least, `${label}: ${b.name} is ${b.height} px high`);
+}
+
 test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
   const replayShots = web.ReplayShots(settings);
   const accessDir = web.ReplayShots(settings, ACCESS_KEYS, "replay-access").dir;
+  const courseKeys = CourseKeys();
+  const courseDir = web.ReplayShots(settings, courseKeys, "replay-course").dir;
   t.after(async () => {
     await browser.close();
     server.close();
@@ -137,7 +178,11 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
   const url = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
 
   await Promise.all([
-    t.test("the accessibility tree at every screen equals the headless description; the live regions say each thing once, in order, nothing in the opening",
+    // One problem through every kind of screen, and the whole course to its end.
+    ...[
+      { name: "one problem", script: ACCESS_KEYS, dir: accessDir, shots: "access" },
+      { name: "the whole course", script: courseKeys, dir: courseDir, shots: "access-course", fixedClock: true },
+    ].map((c) => t.test(`${c.name}: the accessibility tree at every screen equals the headless description; the live regions say each thing once, in order, in turn, nothing in the opening`,
       async () => {
         const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: "UTC" });
         const page = await context.newPage();
@@ -149,22 +194,29 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
 
         const expectedSaid = [];
         const heard = [];
-        await PlayWithTree(page, ACCESS_KEYS, accessDir, async (name, description) => {
+        const tree = [];
+        let politeChanges = 0;
+        await PlayWithTree(page, c.script, c.dir, async (name, description) => {
           const screen = await ScreenInTree(page);
           assert.ok(screen.picture, `${name}: the picture is an image named 芳香族化合物の練習画面`);
           assert.deepEqual(screen.lines, description.lines, `${name}: the screen's lines`);
           assert.deepEqual(screen.live.sort(), ["assertive", "polite", "polite"], `${name}: the live regions`);
           expectedSaid.push(...description.announced);
-          const said = await page.evaluate(() => window.liveRegionTexts);
+          const told = await page.evaluate(() => window.liveRegionTexts);
+          const said = told.map(({ text, assertive }) => ({ text, assertive }));
           assert.deepEqual(said, expectedSaid, `${name}: what the live regions said so far`);
+          politeChanges = CheckPoliteRegionsInTurn(told);
+          tree.push(`[${name}]`, ...screen.lines);
           heard.push(`[${name}]`, ...said.slice(heard.filter((h) => !h.startsWith("[")).length)
             .map((a) => (a.assertive ? "(assertive) " : "") + a.text));
           if (name === "title") {
             // Nothing was said while the rings flipped: the title's prompt is the first thing.
             assert.deepEqual(said, [{ text: "スペ－スキ－を押して下さい", assertive: false }]);
           }
-        });
-        fs.writeFileSync(path.join(settings.shots, "access-live-regions.txt"), heard.join("\n") + "\n");
+        }, c.fixedClock);
+        fs.writeFileSync(path.join(settings.shots, `${c.shots}-live-regions.txt`), heard.join("\n") + "\n");
+        fs.writeFileSync(path.join(settings.shots, `${c.shots}-tree.txt`), tree.join("\n") + "\n");
+        assert.ok(politeChanges >= 10, `${politeChanges} changes of the polite regions`);
         // Once the program has ended, nothing of its screen is left in the tree.
         await page.waitForFunction(() => AromaticsPage.status.ended);
         const ended = await ScreenInTree(page);
@@ -172,9 +224,9 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         assert.ok(ended.nodes.some((n) => n.role === "button" && n.name === "もう一度始める"));
         assert.deepEqual(errors, []);
         await context.close();
-      }),
+      })),
 
-    t.test("F6 moves to the page's controls, Tab and Shift+Tab go over them with a visible ring, Enter and Space press them without reaching the drill, Esc gives the keys back",
+    t.test("F6 moves to the page's controls, Tab and Shift+Tab go over them with a visible ring, Esc or a click gives the keys back and every drill key reaches the program",
       async () => {
         const { page, errors, context } = await web.OpenPage(browser, url, { width: 1400, height: 900 });
         await web.WaitForKeyWait(page);
@@ -198,20 +250,8 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
           await page.keyboard.press("Shift+Tab");
           assert.deepEqual(await focused(), { id, ring: true });
         }
-        // Enter and Space press the focused control; the drill never hears them (Space would
-        // leave the title), and the focus stays for the next key.
-        await page.keyboard.press("Enter");
-        assert.equal(await page.isVisible("#keys"), false);
-        await page.keyboard.press("Space");
-        assert.equal(await page.isVisible("#keys"), true);
-        await page.keyboard.press("Tab");
-        await page.keyboard.press("Enter");
-        assert.equal(await page.getAttribute("#toggle-pad", "aria-pressed"), "true");
-        await page.keyboard.press("Space");
-        assert.equal(await page.getAttribute("#toggle-pad", "aria-pressed"), "false");
-        assert.deepEqual(await focused(), { id: "toggle-pad", ring: true });
         await web.WaitForKeyWait(page);
-        assert.equal((await web.Status(page)).courseInProgress, false, "Space and Enter stayed with the controls");
+        assert.equal((await web.Status(page)).courseInProgress, false, "Tab on the picture and on the controls stayed off the title");
         let png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "access-keyboard-title");
         assert.ok(png.equal, png.detail);
         await page.screenshot({ path: path.join(settings.shots, "access-focus-ring.png") });
@@ -241,6 +281,71 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         await context.close();
       }),
 
+    t.test("each page control from the keyboard: reached by F6 and Tab, pressed by Enter and Space, the drill told nothing; the pad's keys pressed by Enter; the ended state's button",
+      async () => {
+        const { page, errors, context } = await web.OpenPage(browser, url, { width: 1400, height: 900 });
+        await web.WaitForKeyWait(page);
+        const focused = () => page.evaluate(() => {
+          const e = document.activeElement;
+          const style = getComputedStyle(e);
+          return { id: e.id || e.getAttribute("aria-label") || e.textContent,
+                   ring: e.matches(":focus-visible") && style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2 };
+        });
+        const controls = [
+          { id: "toggle-keys", state: () => page.isVisible("#keys") },
+          { id: "toggle-pad", state: () => page.evaluate(() => document.getElementById("toggle-pad").getAttribute("aria-pressed") === "true") },
+          { id: "full-screen", state: () => page.evaluate(() => !!document.fullscreenElement) },
+        ];
+        for (const [i, c] of controls.entries()) {
+          await page.keyboard.press("F6");
+          for (let n = 0; n < i; ++n) await page.keyboard.press("Tab");
+          assert.deepEqual(await focused(), { id: c.id, ring: true }, `${c.id} reached`);
+          for (const key of ["Enter", "Space"]) {
+            const before = await c.state();
+            await page.keyboard.press(key);
+            await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+            assert.equal(await c.state(), !before, `${key} on ${c.id}`);
+            assert.deepEqual(await focused(), { id: c.id, ring: true }, `${c.id} keeps the focus after ${key}`);
+          }
+          await page.keyboard.press("Escape");
+          assert.equal((await focused()).id, "picture", `Esc from ${c.id}`);
+        }
+        await web.WaitForKeyWait(page);
+        assert.equal((await web.Status(page)).courseInProgress, false, "the drill heard no Enter or Space");
+
+        // With the pad shown, its keys come first; Enter on one is that key tapped.
+        await page.keyboard.press("F6");
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Enter");
+        assert.equal((await web.Status(page)).pad, true);
+        await page.keyboard.press("Escape");
+        await page.keyboard.press("F6");
+        assert.deepEqual(await focused(), { id: "移動 ↑", ring: true });
+        for (let n = 0; n < 20 && (await focused()).id !== "ヒント（スペース）"; ++n) await page.keyboard.press("Tab");
+        assert.deepEqual(await focused(), { id: "ヒント（スペース）", ring: true });
+        await page.keyboard.press("Enter");
+        await web.WaitForKeyWait(page);
+        assert.equal((await web.Status(page)).courseInProgress, true, "the pad's SPACE left the title");
+        await page.keyboard.press("Escape");
+
+        // At the end the page's button has the focus: Tab leaves it and Shift+Tab comes back,
+        // Enter starts the program again.
+        await page.keyboard.press("F1");
+        await web.WaitForKeyWait(page);
+        await page.keyboard.press("KeyY");
+        await page.waitForFunction(() => AromaticsPage.status.ended);
+        assert.deepEqual(await focused(), { id: "again", ring: true });
+        await page.keyboard.press("Tab");
+        assert.notEqual((await focused()).id, "again");
+        await page.keyboard.press("Shift+Tab");
+        assert.deepEqual(await focused(), { id: "again", ring: true });
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => !AromaticsPage.status.ended);
+        assert.notEqual((await focused()).id, "again");
+        assert.deepEqual(errors, []);
+        await context.close();
+      }),
+
     // Zoom in the browser is a larger device pixel ratio over a smaller CSS viewport.
     ...[{ width: 1366, height: 657 }, { width: 1280, height: 1024 }].map((size) =>
       t.test(`zoom 100, 200 and 400 % in a ${size.width} × ${size.height} window: the picture never smaller, nothing clipped or covered`,
@@ -257,7 +362,9 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
             assert.ok(picture.width >= at100.width - 2 * zoom && picture.height >= at100.height - zoom,
                       `${label}: ${picture.width}×${picture.height} for ${at100.width}×${at100.height} at 100 %`);
             assert.ok(picture.width >= 640 && picture.height >= 400, `${label}: below 1×`);
-            CheckNothingCoveredOrClipped(await PageParts(page), label);
+            const layout = await PageParts(page);
+            CheckNothingCoveredOrClipped(layout, label);
+            CheckButtonsHigh(layout, 24, label);
             const png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots,
                                              `access-zoom-${size.width}x${size.height}-${zoom * 100}`);
             assert.ok(png.equal, `${label}: ${png.detail}`);
@@ -278,6 +385,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
       assert.ok(picture.width >= 640 && picture.height >= 400, JSON.stringify(picture));
       const layout = await PageParts(page);
       CheckNothingCoveredOrClipped(layout, "420×300");
+      CheckButtonsHigh(layout, 24, "420×300");
       assert.equal(layout.parts.filter((p) => p.name.includes("DEL")).length, 1);
       await page.screenshot({ path: path.join(settings.shots, "access-420x300-2.75.png"), fullPage: true });
       assert.deepEqual(errors, []);
@@ -311,6 +419,26 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
         assert.deepEqual(errors, []);
         await context.close();
       }),
+
+    // At fractional device pixel ratios the picture is drawn sharp, one canvas pixel to a device
+    // pixel; every shot of a whole problem read at the screen pixels' centres is the replay's.
+    ...[
+      { ratio: 1.25, viewport: { width: 920, height: 640 } },
+      { ratio: 1.5, viewport: { width: 766, height: 540 } },
+      { ratio: 1.75, viewport: { width: 657, height: 470 } },
+      { ratio: 2.75, viewport: { width: 418, height: 300 } },
+    ].map((c) => t.test(`ratio ${c.ratio}: the sharp picture read at every screen pixel's centre equals the replay, shot by shot`,
+      async () => {
+        const { page, errors, context } = await web.OpenPage(browser, url, c.viewport, "09:00:00",
+                                                             { deviceScaleFactor: c.ratio });
+        const compared = await web.PlayKeyScript(page, settings.keys, replayShots, settings.shots, `access-ratio-${c.ratio}-`);
+        assert.ok(compared.length >= 5, compared.join(", "));
+        const picture = (await web.Status(page)).picture;
+        assert.ok(picture.sharp, JSON.stringify(picture));
+        console.log(`ratio ${c.ratio}: sharp picture ${picture.width} × ${picture.height} device px, ${compared.length} shots equal`);
+        assert.deepEqual(errors, []);
+        await context.close();
+      })),
 
     // Phones upright and lying, tablets on their side, all with touch.
     ...[

@@ -154,9 +154,8 @@ let comparer = null;
 // Compares the canvas in a screenshot of the window (its top left corner at device pixel `at`,
 // each of its pixels `at.scale` device pixels wide and high) with a 640 × 400 picture in every
 // pixel, in a blank page of its own. `area` limits it to screen rows y .. y + height - 1.
-// A picture at a fractional scale (`at.sharp`, `at.width` × `at.height` device pixels, scaled
-// up by the whole `at.factor` and down again) is compared where each screen pixel has its
-// centre, with what that method gives there.
+// A picture at a fractional scale (`at.sharp`, `at.width` × `at.height` device pixels) is
+// compared where each screen pixel has its centre.
 async function ComparePng(browser, actual, expected, at, area) {
   if (!comparer || comparer.context().browser() !== browser) comparer = await browser.newPage();
   return comparer.evaluate(async ({ actual, expected, at, area }) => {
@@ -174,41 +173,40 @@ async function ComparePng(browser, actual, expected, at, area) {
       if (at.x < 0 || at.y < 0 || at.x + at.width > a.width || at.y + at.height > a.height) {
         return { equal: false, detail: `the picture at (${at.x}, ${at.y}) is not wholly in the window` };
       }
-      // The device pixel under each screen pixel's centre, against the same place of the
-      // expected picture scaled up by the whole factor and sampled linearly from there.
-      const k = at.factor, sx = at.width / e.width, sy = at.height / e.height;
-      const texelX = (e.width * k) / at.width, texelY = (e.height * k) / at.height;
-      const source = (t, size) => Math.floor(Math.min(Math.max(t, 0), size * k - 1) / k);
+      // A sharp picture at least the screen's size, read where each screen pixel has its centre,
+      // is the screen exactly (so every one-pixel stroke keeps pixels of its own colour); a
+      // smaller one shows in each pixel the first screen pixel whose centre it holds.
+      const centre = (i, size, pictureSize) => Math.floor(((2 * i + 1) * pictureSize) / (2 * size));
+      const firstCentreIn = (d, size, pictureSize) => Math.ceil((2 * d * size - pictureSize) / (2 * pictureSize));
+      const reads = [];
       const top = area ? area.y : 0;
       const bottom = area ? area.y + area.height : e.height;
-      let differing = 0, worst = 0, first = "";
-      for (let y = top; y < bottom; ++y) {
-        const dy = Math.floor((y + 0.5) * sy);
-        const v = (dy + 0.5) * texelY - 0.5, ty = Math.floor(v), fy = v - ty;
-        const rows = [source(ty, e.height), source(ty + 1, e.height)];
-        for (let x = 0; x < e.width; ++x) {
-          const dx = Math.floor((x + 0.5) * sx);
-          const u = (dx + 0.5) * texelX - 0.5, tx = Math.floor(u), fx = u - tx;
-          const columns = [source(tx, e.width), source(tx + 1, e.width)];
-          const i = ((at.y + dy) * a.width + at.x + dx) * 4;
-          for (let c = 0; c < 3; ++c) {
-            const p = (row, column) => e.data[(rows[row] * e.width + columns[column]) * 4 + c];
-            const mix = (wx, wy) => (p(0, 0) * (1 - wx) + p(0, 1) * wx) * (1 - wy) +
-                                    (p(1, 0) * (1 - wx) + p(1, 1) * wx) * wy;
-            // Software rendering weighs in sixteenths.
-            const expect = mix(fx, fy), sixteenths = mix(Math.floor(fx * 16) / 16, Math.floor(fy * 16) / 16);
-            const d = Math.min(Math.abs(a.data[i + c] - expect), Math.abs(a.data[i + c] - sixteenths));
-            worst = Math.max(worst, d);
-            if (d > 4) {
-              if (!differing) first = `first at (${x}, ${y}): ${a.data[i + c]} for ${expect.toFixed(1)}`;
-              ++differing;
-            }
-          }
+      if (at.width >= e.width && at.height >= e.height) {
+        for (let y = top; y < bottom; ++y) {
+          for (let x = 0; x < e.width; ++x) reads.push([x, y, centre(x, e.width, at.width), centre(y, e.height, at.height)]);
+        }
+      } else {
+        for (let dy = 0; dy < at.height; ++dy) {
+          const y = firstCentreIn(dy, e.height, at.height);
+          if (y < top || y >= bottom) continue;
+          for (let dx = 0; dx < at.width; ++dx) reads.push([firstCentreIn(dx, e.width, at.width), y, dx, dy]);
         }
       }
+      let differing = 0, first = "";
+      for (const [x, y, dx, dy] of reads) {
+        const i = ((at.y + dy) * a.width + at.x + dx) * 4;
+        const j = (y * e.width + x) * 4;
+        if (a.data[i] !== e.data[j] || a.data[i + 1] !== e.data[j + 1] || a.data[i + 2] !== e.data[j + 2]) {
+          if (!differing) {
+            first = `first at (${x}, ${y}): ${a.data.slice(i, i + 3).join(",")} for ${e.data.slice(j, j + 3).join(",")}`;
+          }
+          ++differing;
+        }
+      }
+      const sx = at.width / e.width;
       return { equal: differing === 0, scale: sx,
-               detail: differing ? `${differing} values differ at scale ${sx.toFixed(3)} × ${k}, ${first}`
-                                 : `equal within ${worst.toFixed(1)} at scale ${sx.toFixed(3)}` };
+               detail: differing ? `${differing} of ${reads.length} reads differ at scale ${sx.toFixed(3)}, ${first}`
+                                 : `${reads.length} reads equal at scale ${sx.toFixed(3)}` };
     }
     const scale = at.scale;
     if (at.x < 0 || at.y < 0 || at.x + e.width * scale > a.width || at.y + e.height * scale > a.height) {

@@ -14,6 +14,7 @@
 #include "host/common/wall_clock.h"
 #include "host/input/pc_keys.h"
 #include "host/scaling/picture_fit.h"
+#include "host/web/page_picture.h"
 
 // The page's side (src/host/web/page/ keeps `AromaticsPage`): a queue of key events, a
 // sleep that a key cuts short, the canvas, and the ended state.
@@ -48,7 +49,7 @@ EM_ASYNC_JS(void, aromatics_page_sleep, (double ms, int key_wait, double program
 
 // Tells the page where the RGBA picture of the screen lies (the canvas has the screen's size);
 // null when it goes away, which draws at once what is still to be drawn.
-EM_JS(void, aromatics_page_picture, (uint8_t* rgba), {
+EM_JS(void, aromatics_page_picture, (const uint8_t* rgba), {
   AromaticsPage.picture(() => HEAPU8, rgba);
 });
 
@@ -63,12 +64,17 @@ EM_JS(void, aromatics_page_course, (int in_progress), {
 });
 
 // Hands the page the program's rule of the picture's size and place (aromatics_fit_picture
-// below), which the page asks whenever its stage changes.
+// below), which the page asks whenever its stage changes, and its sharp method
+// (aromatics_sharpen), which the page asks for each change of a sharp picture.
 EM_JS(void, aromatics_page_fit_rule, (), {
   AromaticsPage.fitRule((width, height) => {
     const at = _aromatics_fit_picture(width, height) >> 2;
     return { width: HEAP32[at], height: HEAP32[at + 1], x: HEAP32[at + 2], y: HEAP32[at + 3],
              whole: HEAP32[at + 4], factor: HEAP32[at + 5] };
+  }, (width, height, x, y, w, h) => {
+    const at = _aromatics_sharpen(width, height, x, y, w, h) >> 2;
+    return { heap: HEAPU8, pointer: HEAPU32[at], x: HEAP32[at + 1], y: HEAP32[at + 2],
+             width: HEAP32[at + 3], height: HEAP32[at + 4] };
   });
 });
 
@@ -108,16 +114,6 @@ enum PageEvent : int {
   kMotionSetting = 5,  // page/motion.js
 };
 
-constexpr std::array<uint32_t, 8> kRgba = [] {
-  std::array<uint32_t, 8> rgba{};
-  // Little-endian memory order R, G, B, A as ImageData expects.
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    rgba[i] = 0xFF000000u | (uint32_t{kPalette[i].b} << 16) | (uint32_t{kPalette[i].g} << 8) |
-              uint32_t{kPalette[i].r};
-  }
-  return rgba;
-}();
-
 // Whether the page keeps the browser from acting on a key: every key the program reads.
 bool TakenFromBrowser(const PcKey& key) {
   return !key.code.empty() && key.role != PcKeyRole::kToggleFullScreen;
@@ -140,11 +136,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* aromatics_fit_picture(int room_width,
   return fit;
 }
 
-WebHost::WebHost()
-    : start_ms_(emscripten_get_now()),
-      // The canvas starts opaque black, and so does the picture: all colour 0.
-      colours_(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0),
-      rgba_(colours_.size(), kRgba[0]) {
+// The page's sharp picture of `width` × `height` device pixels brought up to date where the
+// screen's rectangle x, y, w × h reaches into it: the RGBA pixels' address, then the part of
+// the picture written (x, y, width, height), in a table the page reads at once.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* aromatics_sharpen(int width, int height, int x, int y,
+                                                             int w, int h) {
+  static int written[5];
+  aromatics::PagePicture& picture = aromatics::PagePicture::Get();
+  const aromatics::Rect r = picture.Sharpen(width, height, {x, y, w, h});
+  written[0] = static_cast<int>(reinterpret_cast<uintptr_t>(picture.SharpRgba()));
+  written[1] = r.x;
+  written[2] = r.y;
+  written[3] = r.width;
+  written[4] = r.height;
+  return written;
+}
+
+WebHost::WebHost() : start_ms_(emscripten_get_now()) {
+  // The canvas starts opaque black, and so does the picture: all colour 0.
+  PagePicture::Get().Clear();
   // The list is written into a string of its whole length: grown code by code it would take a
   // hundred appends, each a call out to the page's script and back (the way exceptions are
   // handled here), some milliseconds before the first picture.
@@ -161,7 +171,7 @@ WebHost::WebHost()
   if (!codes.empty()) codes.pop_back();  // the blank after the last code
   aromatics_page_take_keys(codes.c_str());
   aromatics_page_fit_rule();
-  aromatics_page_picture(reinterpret_cast<uint8_t*>(rgba_.data()));
+  aromatics_page_picture(reinterpret_cast<const uint8_t*>(PagePicture::Get().Rgba()));
 }
 
 WebHost::~WebHost() {
@@ -219,41 +229,14 @@ void WebHost::Present(const Frame& frame, std::span<const Rect> changed) {
   for (const Rect& area : changed) PresentArea(frame, area);
 }
 
-// Converts an area and tells the page only the part of it whose pixels changed, if any: the
-// machine's areas are whole text rows or eight-pixel columns (the first present the whole
-// screen, mostly black), and the page draws what it is told of as it is, since what it was
-// given last is what its canvas shows.
-// Eight pixels whose colour numbers are those of the last present are passed over at once.
+// Tells the page only the part of an area whose pixels changed, if any: the machine's areas are
+// whole text rows or eight-pixel columns (the first present the whole screen, mostly black), and
+// the page draws what it is told of as it is, since what it was given last is what its canvas
+// shows.
 void WebHost::PresentArea(const Frame& frame, const Rect& area) {
-  int left = area.width, right = -1, top = -1, bottom = -1;
-  for (int row = area.y; row < area.y + area.height; ++row) {
-    const size_t first = static_cast<size_t>(row) * kScreenWidth + area.x;
-    const uint8_t* in = frame.pixels.data() + first;
-    uint8_t* last = colours_.data() + first;
-    uint32_t* out = rgba_.data() + first;
-    int row_left = area.width, row_right = -1;
-    for (int i = 0; i < area.width;) {
-      if (i + 8 <= area.width && std::memcmp(in + i, last + i, 8) == 0) {
-        i += 8;
-        continue;
-      }
-      last[i] = in[i];
-      const uint32_t px = kRgba[in[i] & 7];
-      if (px != out[i]) {
-        out[i] = px;
-        row_left = std::min(row_left, i);
-        row_right = i;
-      }
-      ++i;
-    }
-    if (row_right < 0) continue;
-    if (top < 0) top = row;
-    bottom = row;
-    left = std::min(left, row_left);
-    right = std::max(right, row_right);
-  }
-  if (top < 0) return;
-  aromatics_page_changed(area.x + left, top, right - left + 1, bottom - top + 1);
+  const Rect changed = PagePicture::Get().Take(frame, area);
+  if (changed.width > 0)
+    aromatics_page_changed(changed.x, changed.y, changed.width, changed.height);
 }
 
 bool WebHost::LessMotion() {

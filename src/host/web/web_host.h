@@ -56,11 +56,6 @@ class WebHost : public Host {
   ResultCard card_;
   WallClockSource wall_clock_;
   double start_ms_;
-  // The colour numbers of the last present, to find what the next one changes.
-  std::vector<uint8_t> colours_;
-  // The screen's picture, one word per pixel whose bytes in memory are R, G, B and A, as the
-  // page reads it in place.
-  std::vector<uint32_t> rgba_;
 };
 
 }  // namespace aromatics

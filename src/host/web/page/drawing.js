@@ -91,7 +91,7 @@
   page.clearPicture = () => {
     context.fillStyle = "#000";
     context.fillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    page.sharpen(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    page.clearSharp();
   };
 
   // Where the program keeps its picture (`memory` gives the program's memory as it is now);

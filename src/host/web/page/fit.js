@@ -11,37 +11,36 @@
 
   // The picture fills the stage. Whole scales in device pixels, nearest-neighbour, where they
   // fill it well; where the largest whole scale would leave more than a fifth of the fitting
-  // size unused (or none fits), the picture takes the fitting size, kept sharp: scaled up by the
-  // next whole factor with nearest-neighbour sampling, then down to its size with linear
-  // filtering. (The room the picture's 16:10 leaves on two sides does not count.) The program
-  // decides the size (pictureFor); the stage is measured only when the browser has laid it out.
+  // size unused (or none fits), the picture takes the fitting size, kept sharp, one canvas pixel
+  // to a device pixel: each device pixel inside a screen pixel has its colour, one that a screen
+  // pixel's edge crosses the mix of the two, and one that holds a screen pixel's centre that
+  // pixel's colour. (The room the picture's 16:10 leaves on two sides does not count.) The
+  // program decides the size (pictureFor) and draws the sharp picture by the desktop's own
+  // method (sharpRule); the stage is measured only when the browser has laid it out.
   const sharp = document.getElementById("sharp");
   const sharpContext = sharp.getContext("2d", { alpha: false, desynchronized: true });
-  const upscaled = document.createElement("canvas");
-  const upscaledContext = upscaled.getContext("2d", { alpha: false });
-  let sharpFactor = 0;  // the whole factor of the upscaled picture; 0 while whole scales show
+  let sharpFactor = 0;  // 0 while whole scales show
+  let sharpRule = null;
+  let sharpView = null;  // the program's sharp picture as ImageData, while its memory stays
 
   // Brings the sharp picture up to date in the screen's area x, y, width × height.
   function sharpen(x, y, width, height) {
-    if (!sharpFactor) return;
-    const k = sharpFactor;
-    upscaledContext.imageSmoothingEnabled = false;
-    upscaledContext.drawImage(canvas, x, y, width, height, x * k, y * k, width * k, height * k);
-    // Linear filtering reaches half a source pixel beyond the area: redraw a pixel more.
-    const sx = sharp.width / SCREEN_WIDTH, sy = sharp.height / SCREEN_HEIGHT;
-    const left = Math.max(0, Math.floor((x - 1) * sx)), top = Math.max(0, Math.floor((y - 1) * sy));
-    const right = Math.min(sharp.width, Math.ceil((x + width + 1) * sx));
-    const bottom = Math.min(sharp.height, Math.ceil((y + height + 1) * sy));
-    sharpContext.save();
-    sharpContext.beginPath();
-    sharpContext.rect(left, top, right - left, bottom - top);
-    sharpContext.clip();
-    sharpContext.imageSmoothingEnabled = true;
-    sharpContext.imageSmoothingQuality = "low";  // linear
-    sharpContext.drawImage(upscaled, 0, 0, sharp.width, sharp.height);
-    sharpContext.restore();
+    if (!sharpFactor || !sharpRule) return;
+    const r = sharpRule(sharp.width, sharp.height, x, y, width, height);
+    if (r.width <= 0 || r.height <= 0) return;
+    if (!sharpView || sharpView.buffer !== r.heap.buffer || sharpView.pointer !== r.pointer ||
+        sharpView.image.width !== sharp.width || sharpView.image.height !== sharp.height) {
+      const bytes = new Uint8ClampedArray(r.heap.buffer, r.pointer, sharp.width * sharp.height * 4);
+      sharpView = { buffer: r.heap.buffer, pointer: r.pointer, image: new ImageData(bytes, sharp.width, sharp.height) };
+    }
+    sharpContext.putImageData(sharpView.image, 0, 0, r.x, r.y, r.width, r.height);
   }
   page.sharpen = sharpen;
+  // The sharp picture black, as the canvas it is made from (before the program's next run).
+  page.clearSharp = () => {
+    sharpContext.fillStyle = "#000";
+    sharpContext.fillRect(0, 0, sharp.width, sharp.height);
+  };
 
   // The picture for a room of `deviceWidth` × `deviceHeight` device pixels, as the program
   // decides it (its rule is the desktop's, src/host/scaling/picture_fit.h): { width, height,
@@ -53,8 +52,9 @@
     return rule(deviceWidth, deviceHeight);
   }
   page.pictureFor = pictureFor;
-  page.fitRule = (programRule) => {
+  page.fitRule = (programRule, programSharpRule) => {
     rule = programRule;
+    sharpRule = programSharpRule;
     if (measureWaits) queueMicrotask(measure);
   };
 
@@ -70,10 +70,6 @@
     const y = Math.round(box.top * ratio) + chosen.y;
     const at = `translate(${x / ratio - box.left}px, ${y / ratio - box.top}px) `;
     if (sharpFactor) {
-      if (upscaled.width !== SCREEN_WIDTH * sharpFactor) {
-        upscaled.width = SCREEN_WIDTH * sharpFactor;
-        upscaled.height = SCREEN_HEIGHT * sharpFactor;
-      }
       if (sharp.width !== width || sharp.height !== height) {
         sharp.width = width;
         sharp.height = height;
