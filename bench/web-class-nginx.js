@@ -30,7 +30,7 @@ function Median(values) {
 }
 
 // Milliseconds from `start` until the page shows its first frame, has its offline copy (the
-// worker active, its cache holding every file but the worker) and waits at the title.
+// worker active, its cache holding every file but the worker, and their list) and waits at the title.
 async function Learner(context, url, start, files) {
   const page = await context.newPage();
   await page.goto(url);
@@ -54,7 +54,8 @@ async function Class(count) {
   try {
     const contexts = await Promise.all(Array.from({ length: count },
       () => browser.newContext({ viewport, deviceScaleFactor: 1 })));
-    const files = fs.readdirSync(folder).filter((file) => file !== "service-worker.js").length;
+    // Every file but the worker, and the list of their digests the worker keeps beside them.
+    const files = fs.readdirSync(folder).filter((file) => file !== "service-worker.js").length + 1;
     const start = Date.now();
     const visits = await Promise.all(contexts.map((context) => Learner(context, server.url, start, files)));
     const first = server.Requests();

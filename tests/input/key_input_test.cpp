@@ -157,9 +157,12 @@ TEST_F(KeyInputTest, KanaKeysToggleTheLockOncePerPress) {
   EXPECT_EQ(Typed(), "ﾝ");
 }
 
-TEST_F(KeyInputTest, WindowKeysAndCapsLockNeverReachTheMachine) {
-  for (const char* code : {"F11", "CapsLock"}) {
+TEST_F(KeyInputTest, WindowKeysCapsLockAndTheMacsInputMethodKeysNeverReachTheMachine) {
+  // A Mac's かな and 英数 keys neither type, nor hold a key, nor touch the カナ lock.
+  for (const char* code : {"F11", "CapsLock", "Lang1", "Lang2"}) {
     Down(code);
+    Down(code, true);
+    EXPECT_FALSE(kb.LockEngaged(K::Kana)) << code;
     Up(code);
   }
   EXPECT_EQ(Typed(), "");

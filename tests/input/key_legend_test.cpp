@@ -1,5 +1,5 @@
 // The key legends and the pad as the PC key table makes them: names joined, repeated names
-// once, ranges, Chromebook names, the pad's keys typed by the PC keys they stand for.
+// once, ranges, Chromebook and Mac names, the pad's keys typed by the PC keys they stand for.
 #include "host/input/key_legend.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +23,27 @@ TEST(KeyLegendTest, DocumentRowsNameEveryPcKeyOfTheirMachineKeys) {
     const char* pc98;
     const char* pc;
     const char* chromeos;
+    const char* mac;
   } cases[] = {
-      {"→ ← ↑ ↓", "arrow keys", "arrow keys"},
+      {"→ ← ↑ ↓", "arrow keys", "arrow keys", "arrow keys"},
       // Two PC keys for one machine key, in the legend's order rather than the table's.
-      {"DEL", "Delete / Backspace", "Search + Backspace / Backspace"},
-      {"HELP", "End", "Search + →"},
+      {"DEL", "Delete / Backspace", "Search + Backspace / Backspace", "fn + Delete / Delete"},
+      {"HELP", "End", "Search + →", "fn + →"},
       // The second Return key has no name of its own and is left out.
       {"ESC, RETURN, SPACE, TAB", "Esc, Enter / keypad Enter, Space, Tab",
-       "Esc, Enter / keypad Enter, Space, Tab"},
-      {"f·1 … f·10", "F1 … F10", "Search + top-row key 1 … 10"},
-      {"ROLL UP, ROLL DOWN", "Page Down, Page Up", "Page Down, Page Up"},
+       "Esc, Enter / keypad Enter, Space, Tab", "Esc, Return / keypad Enter, Space, Tab"},
+      {"f·1 … f·10", "F1 … F10", "Search + top-row key 1 … 10", "fn + F1 … F10"},
+      // A Mac has no Pause or Print Screen.
+      {"HOME/CLR, STOP, COPY", "Home, Pause, Print Screen", "Home, Pause, Print Screen",
+       "fn + ←, —, —"},
+      {"ROLL UP, ROLL DOWN", "Page Down, Page Up", "Page Down, Page Up", "fn + ↓, fn + ↑"},
       // The left and right keys of one name are named once.
-      {"SHIFT, CTRL, GRPH", "Shift, Ctrl, Alt", "Shift, Ctrl, Alt"},
-      {"CAPS", "Caps Lock", "Caps Lock"},
-      // Every lock toggle: the kana key (several codes, one name) and Scroll Lock.
-      {"カナ", "Scroll Lock / カタカナ・ひらがな", "Scroll Lock / カタカナ・ひらがな"},
-      {"digits, letters, keypad digits", "themselves", "themselves"},
+      {"SHIFT, CTRL, GRPH", "Shift, Ctrl, Alt", "Shift, Ctrl, Alt", "Shift, Control, Option"},
+      {"CAPS", "Caps Lock", "Caps Lock", "Caps Lock"},
+      // Every lock toggle: the kana key (several codes, one name) and Scroll Lock; a Mac has
+      // neither (its かな key switches the input method).
+      {"カナ", "Scroll Lock / カタカナ・ひらがな", "Scroll Lock / カタカナ・ひらがな", "—"},
+      {"digits, letters, keypad digits", "themselves", "themselves", "themselves"},
   };
   const auto rows = ByPc98(DocumentKeyLegend());
   for (const auto& c : cases) {
@@ -46,6 +51,7 @@ TEST(KeyLegendTest, DocumentRowsNameEveryPcKeyOfTheirMachineKeys) {
     ASSERT_EQ(rows.count(c.pc98), 1u);
     EXPECT_EQ(rows.at(c.pc98).pc, c.pc);
     EXPECT_EQ(rows.at(c.pc98).chromeos, c.chromeos);
+    EXPECT_EQ(rows.at(c.pc98).mac, c.mac);
   }
   EXPECT_EQ(rows.at("CAPS").note, "(its lock state)");
 }
@@ -59,6 +65,8 @@ TEST(KeyLegendTest, PageRowsAreTheDrillsKeys) {
   EXPECT_EQ(rows.at("f·1").pc, "F1");
   EXPECT_EQ(rows.at("f·1").chromeos, "Search + top-row key 1");
   EXPECT_EQ(rows.at("f·2 … f·10").pc, "F2 … F10");
+  EXPECT_EQ(rows.at("f·1").mac, "fn + F1");
+  EXPECT_EQ(rows.at("HELP").mac, "fn + →");
   // The page names the first PC key where the others would take a line of their own.
   EXPECT_EQ(rows.at("RETURN").pc, "Enter");
   EXPECT_EQ(rows.at("カナ").pc, "Scroll Lock");

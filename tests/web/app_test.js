@@ -251,7 +251,7 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       assert.deepEqual([pageErrors, consoleErrors], [[], []]);
     }),
 
-    t.test("a new version of the folder: found at one visit, shown at the next, the old cache gone", async (st) => {
+    t.test("a new version of the folder: found at one visit, shown at the next, the old cache kept as the previous version", async (st) => {
       const { root, copy } = CopyFolder("update");
       const server = await Serve(root);
       st.after(() => server.stop());
@@ -276,13 +276,13 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       assert.ok(both.includes(old[0]));
       await second.page.close();
 
-      // The next visit runs the new version; only its cache is left.
+      // The next visit runs the new version; the old cache stays as the previous whole version.
       const third = await NewPage(context);
       await third.page.goto(server.url);
       assert.equal(await IsNext(third.page), true);
       const state = await WorkerState(third.page);
       assert.equal(state.controlled, true);
-      assert.deepEqual(state.caches, both.filter((name) => name !== old[0]));
+      assert.deepEqual(state.caches, both);
       await third.page.waitForFunction(() => AromaticsPage.status.presents > 0);
       for (const { pageErrors, consoleErrors } of [first, second, third]) {
         assert.deepEqual([pageErrors, consoleErrors], [[], []]);
@@ -335,8 +335,9 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       const state = await WorkerState(tab.page);
       assert.equal(state.controlled, true);
       assert.equal(state.waiting, false);
-      assert.equal(state.caches.length, 1, state.caches.join(", "));
-      assert.notEqual(state.caches[0], old.caches[0], "the cache of the new version");
+      // The new version's cache, and the old one kept as the previous version.
+      assert.equal(state.caches.length, 2, state.caches.join(", "));
+      assert.ok(state.caches.includes(old.caches[0]), state.caches.join(", "));
       await tab.page.waitForTimeout(500);
       assert.equal(tabLoads, 2, "the reload and the page's own load as the new version");
       assert.deepEqual(requests, [server.url, server.url]);
@@ -350,6 +351,58 @@ test("the browser edition as an app", { timeout: 300000, concurrency: true }, as
       for (const { pageErrors, consoleErrors } of [tab, course]) {
         assert.deepEqual([pageErrors, consoleErrors], [[], []]);
       }
+    }),
+
+    t.test("installed on a home screen: back at the front it takes a new version, unless a course is under way", async (st) => {
+      const { root, copy } = CopyFolder("resumed");
+      const server = await Serve(root);
+      st.after(() => server.stop());
+      const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
+      st.after(() => context.close());
+      // As iOS says of an app started from the home screen.
+      await context.addInitScript(() => Object.defineProperty(navigator, "standalone", { get: () => true }));
+      const app = await NewPage(context);
+      await app.page.goto(server.url);
+      await WaitForActiveWorker(app.page);
+      await app.page.reload();
+      assert.equal((await WorkerState(app.page)).controlled, true);
+      NextVersion(copy);
+      // The system brings the app back to the front without loading it.
+      const backAtTheFront = () => app.page.evaluate(() => {
+        document.dispatchEvent(new Event("visibilitychange"));
+        return AromaticsPage.status.updateChecks || 0;
+      });
+      // With a course under way it stays as it is.
+      await web.WaitForKeyWait(app.page);
+      await app.page.keyboard.press("Space");
+      await app.page.waitForFunction(() => AromaticsPage.status.courseInProgress);
+      assert.equal(await backAtTheFront(), 0);
+      await app.page.waitForTimeout(1000);
+      assert.equal(await IsNext(app.page), false);
+      // Once the program has ended (f·1, Y), it looks, and takes the new version as a load would.
+      await web.WaitForKeyWait(app.page);
+      await app.page.keyboard.press("F1");
+      await web.WaitForKeyWait(app.page);
+      await app.page.keyboard.press("KeyY");
+      await app.page.waitForFunction(() => AromaticsPage.status.ended);
+      assert.equal(await backAtTheFront(), 1);
+      assert.equal(await WaitForNext(app.page), true, "the app shows the new version");
+      assert.deepEqual([app.pageErrors, app.consoleErrors], [[], []]);
+    }),
+
+    t.test("over plain http from another machine: the version line says HTTPS is needed", async (st) => {
+      const { root } = CopyFolder("insecure");
+      const server = await Serve(root);
+      st.after(() => server.stop());
+      // A school's server by name, reached over http: not a secure context.
+      const insecure = await chromium.launch({ ...web.ChromiumOptions(),
+        args: [...web.ChromiumOptions().args, `--host-resolver-rules=MAP school.example 127.0.0.1`] });
+      st.after(() => insecure.close());
+      const page = await insecure.newPage({ viewport });
+      await page.goto(server.url.replace("127.0.0.1", "school.example"));
+      await page.waitForFunction(() => AromaticsPage.status.offline === "insecure");
+      assert.match(await page.textContent("#offline"), /HTTPS/);
+      assert.equal(await page.evaluate(() => window.isSecureContext), false);
     }),
 
     t.test("index.html alone, copied elsewhere and opened from disk", async (st) => {

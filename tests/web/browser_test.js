@@ -372,6 +372,15 @@ test("the browser edition", { timeout: 240000, concurrency: true }, async (t) =>
 
       // Keys the program has no use for change nothing.
       for (const code of ["F12", "NumLock", "Meta", "ContextMenu"]) await page.keyboard.press(code);
+      // Nor do a Mac's かな and 英数 keys, which switch the system's input method; the page keeps
+      // them from the browser.
+      const macKeysKept = await page.evaluate(() => ["Lang1", "Lang2"].map((code) => {
+        const down = new KeyboardEvent("keydown", { code, key: "Unidentified", cancelable: true });
+        window.dispatchEvent(down);
+        window.dispatchEvent(new KeyboardEvent("keyup", { code, key: "Unidentified" }));
+        return down.defaultPrevented;
+      }));
+      assert.deepEqual(macKeysKept, [true, true]);
       await web.WaitForKeyWait(page);
       png = await web.CanvasShot(page, replayShots.pngOf("title"), settings.shots, "file-title-after-keys");
       assert.ok(png.equal, png.detail);

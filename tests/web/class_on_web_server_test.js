@@ -79,9 +79,10 @@ test(`${learners} learners open the folder from ${settings.server} at once`, { t
   t.after(() => browser.close());
   const contexts = await Promise.all(Array.from({ length: learners },
     () => browser.newContext({ viewport, deviceScaleFactor: 1 })));
-  // Every file of the folder but the worker itself.
-  const expected = fs.readdirSync(folder).filter((file) => file !== "service-worker.js")
-    .map((file) => new URL(file, server.url).href).sort();
+  // Every file of the folder but the worker itself, and the list of their digests that the worker
+  // keeps beside them.
+  const expected = [...fs.readdirSync(folder).filter((file) => file !== "service-worker.js"),
+                    "aromatics-files.json?list"].map((file) => new URL(file, server.url).href).sort();
 
   // The folder's address typed without its slash is sent to the folder.
   const bare = server.url.replace(/\/$/, "");

@@ -18,13 +18,21 @@ struct Marks {
   std::string begin, end;
 };
 
+// A Mac types some keys with fn (End is fn + →, F1 is fn + F1); its column says how.
+constexpr std::string_view kMacLine =
+    "\nA Mac has no End, forward Delete, Home or Page keys, and its function keys need fn: the Mac "
+    "column says how it types each key (— where it has none; its かな and 英数 keys do nothing "
+    "here).\n";
+
 std::string Markdown() {
-  std::string out = "| PC-98 key | PC key |\n|---|---|\n";
+  std::string out = "| PC-98 key | PC key | Mac key |\n|---|---|---|\n";
   std::string chromeos;
   for (const KeyLegendRow& row : DocumentKeyLegend()) {
-    out += "| " + row.pc98 + " | " + row.pc + (row.note.empty() ? "" : " " + row.note) + " |\n";
+    out += "| " + row.pc98 + " | " + row.pc + (row.note.empty() ? "" : " " + row.note) + " | " +
+           row.mac + " |\n";
     if (row.chromeos != row.pc) chromeos += "| " + row.pc98 + " | " + row.chromeos + " |\n";
   }
+  out += std::string(kMacLine);
   if (!chromeos.empty()) {
     out += "\nA Chromebook has no End, Delete or function keys; there the keys differ:\n\n";
     out += "| PC-98 key | Chromebook key |\n|---|---|\n" + chromeos;
@@ -33,12 +41,14 @@ std::string Markdown() {
 }
 
 std::string Scdoc() {
-  std::string out = "[[ *PC-98 key*\n:[ *PC key*\n";
+  std::string out = "[[ *PC-98 key*\n:[ *PC key*\n:[ *Mac key*\n";
   std::string chromeos;
   for (const KeyLegendRow& row : DocumentKeyLegend()) {
-    out += "|  " + row.pc98 + "\n:  " + row.pc + (row.note.empty() ? "" : " " + row.note) + "\n";
+    out += "|  " + row.pc98 + "\n:  " + row.pc + (row.note.empty() ? "" : " " + row.note) +
+           "\n:  " + row.mac + "\n";
     if (row.chromeos != row.pc) chromeos += "|  " + row.pc98 + "\n:  " + row.chromeos + "\n";
   }
+  out += std::string(kMacLine);
   if (!chromeos.empty()) {
     out += "\nA Chromebook has no End, Delete or function keys; there the keys differ:\n\n";
     out += "[[ *PC-98 key*\n:[ *Chromebook key*\n" + chromeos;
@@ -70,18 +80,20 @@ std::string Html(const std::string& text) {
   return out;
 }
 
-// The page's key legend (both ways of naming the PC keys; the page shows the one for its
-// machine) and its pad, as two HTML fragments for the page's KEY LEGEND and KEY PAD marks.
+// The page's key legend (the PC's, a Chromebook's and a Mac's names of the keys; the page shows
+// the one for its machine) and its pad, as two HTML fragments for the page's KEY LEGEND and KEY PAD
+// marks.
 std::string PageFragments() {
   std::string legend;
   for (const KeyLegendRow& row : PageKeyLegend()) {
     const std::string note = Html(row.note);
     legend += "<span><kbd>" + Html(row.pc98) + "</kbd> ";
-    if (row.chromeos == row.pc) {
+    if (row.chromeos == row.pc && row.mac == row.pc) {
       legend += Html(row.pc) + note;
     } else {
       legend += "<span class=\"pc\">" + Html(row.pc) + note + "</span><span class=\"cros\">" +
-                Html(row.chromeos) + note + "</span>";
+                Html(row.chromeos) + note + "</span><span class=\"mac\">" + Html(row.mac) + note +
+                "</span>";
     }
     legend += "</span>\n";
   }
@@ -130,7 +142,7 @@ std::string KeyCodesJson() {
 bool Complete(std::string& error) {
   for (const auto& legend : {DocumentKeyLegend(), PageKeyLegend()}) {
     for (const KeyLegendRow& row : legend) {
-      if (row.pc.empty() || row.chromeos.empty()) {
+      if (row.pc.empty() || row.chromeos.empty() || row.mac.empty()) {
         error = "no named PC key types " + row.pc98 + " (name it in host/input/key_legend.cpp)";
         return false;
       }

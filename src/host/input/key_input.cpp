@@ -48,6 +48,7 @@ void KeyInput::KeyDown(const PcKey& key, bool repeat, Keyboard& keyboard) {
       return;
     case PcKeyRole::kCapsLock:
     case PcKeyRole::kToggleFullScreen:
+    case PcKeyRole::kIgnored:
       return;
     case PcKeyRole::kMachineKey:
       break;

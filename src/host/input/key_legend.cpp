@@ -10,12 +10,27 @@ namespace {
 
 using K = Pc98Key;
 
+// Whose keyboard a legend names.
+enum class Machine { kPc, kChromeOs, kMac };
+
+std::string_view NameOn(const PcKey& pc, Machine machine) {
+  switch (machine) {
+    case Machine::kPc:
+      return PcKeyName(pc);
+    case Machine::kChromeOs:
+      return PcKeyChromeOsName(pc);
+    case Machine::kMac:
+      return PcKeyMacName(pc);
+  }
+  return {};
+}
+
 // The distinct names of the PC keys for `key`, joined by " / " (only the first one's with
-// `first_only`).
-std::string NamesFor(Pc98Key key, bool chromeos, bool first_only) {
+// `first_only`); on a Mac, a key none of them types is kNoMacKey.
+std::string NamesFor(Pc98Key key, Machine machine, bool first_only) {
   std::vector<std::string_view> names;
   for (const PcKey* pc : PcKeysFor(key)) {
-    const std::string_view name = chromeos ? PcKeyChromeOsName(*pc) : PcKeyName(*pc);
+    const std::string_view name = NameOn(*pc, machine);
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
     }
@@ -25,6 +40,9 @@ std::string NamesFor(Pc98Key key, bool chromeos, bool first_only) {
   for (std::string_view name : names) {
     if (!text.empty()) text += " / ";
     text += name;
+  }
+  if (text.empty() && machine == Machine::kMac && !PcKeysFor(key).empty()) {
+    text = std::string(kNoMacKey);
   }
   return text;
 }
@@ -66,9 +84,9 @@ std::string Range(const std::string& first, const std::string& last) {
   return first + " … " + last.substr(cut);
 }
 
-std::string Side(const RowPlan& plan, bool chromeos) {
+std::string Side(const RowPlan& plan, Machine machine) {
   std::vector<std::string> parts;
-  for (Pc98Key key : plan.keys) parts.push_back(NamesFor(key, chromeos, plan.first_only));
+  for (Pc98Key key : plan.keys) parts.push_back(NamesFor(key, machine, plan.first_only));
   switch (plan.kind) {
     case RowKind::kEach:
       return JoinNames(parts, ", ");
@@ -114,8 +132,9 @@ KeyLegendRow RowOf(const RowPlan& plan) {
       row.pc98 = plan.pc98;
       break;
   }
-  row.pc = Side(plan, false);
-  row.chromeos = Side(plan, true);
+  row.pc = Side(plan, Machine::kPc);
+  row.chromeos = Side(plan, Machine::kChromeOs);
+  row.mac = Side(plan, Machine::kMac);
   row.note = plan.note;
   return row;
 }

@@ -1,6 +1,6 @@
 // The PC key table as people read it: the machine's key names, the PC keys' names (also as a
-// Chromebook types them), the rows of the key legends and the keys of the on-screen pad, every
-// one derived from the PC key table so that a changed mapping changes them all.
+// Chromebook and a Mac type them), the rows of the key legends and the keys of the on-screen pad,
+// every one derived from the PC key table so that a changed mapping changes them all.
 #pragma once
 
 #include <string>
@@ -23,11 +23,17 @@ std::vector<const PcKey*> PcKeysFor(Pc98Key key);
 // key); empty for a key the legends leave out (the second Return key, say).
 std::string_view PcKeyName(const PcKey& key);
 std::string_view PcKeyChromeOsName(const PcKey& key);
+// How a Mac types a PC key ("fn + →" for End); empty where a Mac has no such key (Pause, say).
+std::string_view PcKeyMacName(const PcKey& key);
+
+// A Mac's key for a machine key that none types.
+inline constexpr std::string_view kNoMacKey = "—";
 
 struct KeyLegendRow {
   std::string pc98;      // "DEL", "f·1 … f·10"
   std::string pc;        // "Delete / Backspace", or "" when no named PC key types it
   std::string chromeos;  // the same on a Chromebook
+  std::string mac;       // the same on a Mac ("—" for a key none types)
   std::string note;      // said after the PC keys: "(its lock state)"
 };
 

@@ -60,6 +60,29 @@ constexpr PcKeyNames kPcNames[] = {
 };
 // clang-format on
 
+// A Mac's keyboard has no End, Delete (forward), Home, Page Up or Down: fn with →, Delete, ←,
+// ↑ and ↓ types them; its function keys need fn; its Backspace is called Delete, its Enter
+// Return, its Alt Option. It has no Pause, Print Screen, Insert, Scroll Lock or kana key (its
+// かな key switches the input method): empty names.
+struct MacName {
+  std::string_view code;
+  std::string_view mac;
+};
+// clang-format off
+constexpr MacName kMacNames[] = {
+    {"Delete", "fn + Delete"}, {"Backspace", "Delete"}, {"End", "fn + →"},
+    {"Enter", "Return"},
+    {"F1", "fn + F1"}, {"F2", "fn + F2"}, {"F3", "fn + F3"}, {"F4", "fn + F4"},
+    {"F5", "fn + F5"}, {"F6", "fn + F6"}, {"F7", "fn + F7"}, {"F8", "fn + F8"},
+    {"F9", "fn + F9"}, {"F10", "fn + F10"},
+    {"Home", "fn + ←"}, {"Pause", ""}, {"PrintScreen", ""},
+    {"PageDown", "fn + ↓"}, {"PageUp", "fn + ↑"}, {"Insert", ""},
+    {"ControlLeft", "Control"}, {"ControlRight", "Control"},
+    {"AltLeft", "Option"}, {"AltRight", "Option"},
+    {"ScrollLock", ""}, {"KanaMode", ""}, {"Lang3", ""}, {"Lang4", ""}, {"Lang5", ""},
+};
+// clang-format on
+
 const PcKeyNames* NamesOf(const PcKey& key) {
   for (const PcKeyNames& n : kPcNames) {
     if (!key.code.empty() && n.code == key.code) return &n;
@@ -81,6 +104,7 @@ bool StandsFor(const PcKey& pc, Pc98Key key) {
     case PcKeyRole::kCapsLock:
       return key == K::Caps;
     case PcKeyRole::kToggleFullScreen:
+    case PcKeyRole::kIgnored:
       return false;
   }
   return false;
@@ -115,6 +139,13 @@ std::string_view PcKeyChromeOsName(const PcKey& key) {
   const PcKeyNames* n = NamesOf(key);
   if (!n) return {};
   return n->chromeos.empty() ? n->name : n->chromeos;
+}
+
+std::string_view PcKeyMacName(const PcKey& key) {
+  for (const MacName& m : kMacNames) {
+    if (!key.code.empty() && m.code == key.code) return m.mac;
+  }
+  return PcKeyName(key);
 }
 
 }  // namespace aromatics

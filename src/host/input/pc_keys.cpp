@@ -84,6 +84,9 @@ constexpr PcKey kTable[] = {
     Special(0x88, "KanaMode", R::kKanaToggle),   // カタカナ／ひらがな
     Key(0x89, "IntlYen", K::Yen),
     Key(0x8A, "Convert", K::Xfer),               // 変換
+    // かな and 英数 of a Mac's JIS keyboard switch the system's input method: nothing here.
+    Special(0x90, "Lang1", R::kIgnored),
+    Special(0x91, "Lang2", R::kIgnored),
     Special(0x92, "Lang3", R::kKanaToggle),
     Special(0x93, "Lang4", R::kKanaToggle),
     Special(0x94, "Lang5", R::kKanaToggle),

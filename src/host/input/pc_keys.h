@@ -16,6 +16,8 @@ enum class PcKeyRole : uint8_t {
   kKanaToggle,        // toggles the カナ lock
   kCapsLock,          // the machine's CAPS lock follows the PC's Caps Lock state
   kToggleFullScreen,  // the window's own key (F11): never reaches the machine
+  kIgnored,  // known and kept from the browser, but does nothing: the JIS かな and 英数
+             // keys of a Mac, which switch the system's input method
 };
 
 struct PcKey {

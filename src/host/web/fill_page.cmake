@@ -2,7 +2,7 @@
 # by a native build's aromatics-keylegend, and the tab's icon (a PNG the native build drew) into
 # the page:
 #   cmake -DPAGE=… -DSTYLE=… -DPAGE_SCRIPT=a.js,b.js,… -DAPP_SCRIPT=… -DKEYS=… -DTAB_ICON=…
-#         -DOUTPUT=… -P fill_page.cmake
+#         -DVERSION=x.y.z -DOUTPUT=… -P fill_page.cmake
 # The page's script is its parts (PAGE_SCRIPT, separated by commas) one after the other.
 file(READ "${PAGE}" page)
 file(READ "${KEYS}" keys)
@@ -43,4 +43,6 @@ foreach(part IN ITEMS "KEY LEGEND:legend" "KEY PAD:pad" "STYLE:style" "PAGE SCRI
   endif()
   string(REPLACE "${mark}" "${${variable}}" page "${page}")
 endforeach()
+# The version the page's bar shows.
+string(REPLACE "@AROMATICS_PAGE_VERSION@" "${VERSION}" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

@@ -9,6 +9,7 @@
 
   // The program has ended: say so, and resolve when the learner starts it again.
   page.ended = (error) => {
+    page.leaveIfAsked();
     status.ended = true;
     page.releasePad();
     page.dropEvents();
@@ -31,15 +32,25 @@
       };
     });
   };
-  // The program could not start or stopped on a fault of the page itself.
+  // The program could not start (the browser refused or could not compile it), or stopped on a
+  // fault of the page itself. Not the screen of a program that ended: it says that this browser
+  // cannot run the drill, which can, and what to try, with the engine's own words under a
+  // details line; a reload is offered only where it can help (the program had run).
   page.failed = (reason) => {
+    const started = status.keyWaits > 0;
     status.ended = true;
+    status.failed = started ? "run" : "start";
     status.error = String(reason);
-    endedError.textContent = status.error;
-    endedError.hidden = false;
-    again.textContent = "ページを読み込み直す";
-    endedBox.hidden = false;
-    again.onclick = () => location.reload();
+    page.releasePad();
+    page.dropEvents();
+    document.getElementById("failed-detail").textContent = status.error;
+    document.getElementById("failed-start").hidden = started;
+    document.getElementById("failed-run").hidden = !started;
+    endedBox.hidden = true;
+    document.getElementById("failed").hidden = false;
+    const reload = document.getElementById("reload");
+    reload.onclick = () => location.reload();
+    if (started) reload.focus();
   };
 })();
 // The program's messages go to the console; a fault it aborts on ends it as a fault of the page.
