@@ -88,18 +88,19 @@ async function ScreenInTree(page) {
 // A key script played by the keyboard, with `advance` taken as real time; at each shot,
 // `onShot(name, the headless host's description of that shot)`.
 async function PlayWithTree(page, script, replayDir, onShot, fixedClock) {
+  // The clock stands still where it was set until the program next waits for a key, so that
+  // the problem it draws from the second is the replay's however long the page takes to get
+  // there; from that wait on it runs, as the replay's does, and the hint ends when its seconds
+  // have passed. A script without the hint may keep it standing still throughout.
+  let runFrom = null;
   for (const step of web.ReadKeyScript(script)) {
     if (step.verb === "wait") {
       await web.WaitForKeyWait(page);
+      if (runFrom !== null && !fixedClock) await page.clock.setSystemTime(web.UtcTime(runFrom));
+      runFrom = null;
     } else if (step.verb === "clock") {
-      // Set, the clock runs on, as the replay's does: the hint ends when its seconds have passed.
-      // A script without the hint may have it stand still, so that the program reads the same
-      // second however long the page takes to get there.
-      if (fixedClock) {
-        await page.clock.setFixedTime(web.UtcTime(step.arg));
-      } else {
-        await page.clock.setSystemTime(web.UtcTime(step.arg));
-      }
+      await page.clock.setFixedTime(web.UtcTime(step.arg));
+      runFrom = step.arg;
     } else if (step.verb === "tap") {
       await page.keyboard.press(web.CodeFor(step.arg));
     } else if (step.verb === "press") {
