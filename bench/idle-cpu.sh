@@ -116,7 +116,7 @@ awk -v rounds="$rounds" '
     return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
   }
   function summary(label, a, k,   m) {
-    if (k == 0) return sprintf("%s: the reference spent nothing", label)
+    if (k == 0) return sprintf("%s the reference spent nothing", label)
     m = median(a, k)  # sorts the figures
     return sprintf("%s min %.2f× median %.2f× max %.2f×", label, a[1], m, a[k])
   }

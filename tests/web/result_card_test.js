@@ -205,6 +205,7 @@ test("the result card", { timeout: 280000, concurrency: true }, async (t) => {
         assert.ok(card.box.left >= card.picture.right && card.box.right <= card.window.width &&
                   card.box.top >= 0 && card.box.bottom <= card.window.height,
                   `the card beside the picture, in the window: ${JSON.stringify(card)}`);
+        assert.equal(await page.isVisible("#to-card"), false);
         await page.screenshot({ path: path.join(settings.shots, "wide-card.png") });
       }, async () => {
         // Before there is a card, the picture is printed alone, whole, without the key line.
@@ -249,8 +250,13 @@ test("the result card", { timeout: 280000, concurrency: true }, async (t) => {
       await WholeCourse(page, "phone-", async () => {
         const card = await CardOnPage(page);
         AssertCardLines(card, expected);
-        // The question stays in sight; the card waits below it.
+        // The question stays in sight; the card waits below it, where the key line's button
+        // leads.
         assert.ok(card.box.top >= card.window.height, JSON.stringify(card));
+        await page.screenshot({ path: path.join(settings.shots, "phone-end-page.png") });
+        await page.click("#to-card");
+        assert.equal(Math.round((await CardOnPage(page)).box.top), 0);
+        await page.evaluate(() => window.scrollTo(0, 0));
       });
       // With the program ended, the page has scrolled to the card: one screenshot holds it all.
       await page.screenshot({ path: path.join(settings.shots, "phone-card.png") });

@@ -132,6 +132,19 @@
     window.print();
   });
 
+  // Where the card waits below the page's window, a button in the key line leads to it.
+  const toCard = document.createElement("button");
+  toCard.id = "to-card";
+  toCard.type = "button";
+  toCard.textContent = "結果の記録へ";
+  document.getElementById("bar").appendChild(toCard);
+  heading.tabIndex = -1;
+  toCard.addEventListener("click", (e) => {
+    page.pointerClickDone(e);
+    card.scrollIntoView({ block: "start" });
+    if (e.detail === 0) heading.focus({ preventScroll: true });
+  });
+
   // Once the program has ended, a card below the page's window is brought into it.
   const ended = page.ended;
   page.ended = (error) => {
