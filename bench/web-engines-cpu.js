@@ -20,6 +20,7 @@ const http = require("node:http");
 const os = require("node:os");
 const path = require("node:path");
 const engines = require("../tests/web/engines");
+const { Meter, NoteUpdates, BarePage } = require("./browser_cpu");
 
 const args = process.argv.slice(2);
 let rounds = 3;
@@ -43,96 +44,10 @@ const VIEWPORT = { width: 1400, height: 900 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const loadText = () => os.loadavg().map((l) => l.toFixed(2)).join(" ");
 
-// CPU nanoseconds of every thread of one process.
-function ProcessNanos(pid) {
-  let total = 0;
-  try {
-    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
-      try {
-        total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
-      } catch {}
-    }
-  } catch {}
-  return total;
-}
-
-// Every process under this one (the engine, its driver, its display), by pid.
-function Descendants() {
-  const parent = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {}
-  }
-  const found = [];
-  for (const pid of parent.keys()) {
-    for (let p = parent.get(pid); p > 1; p = parent.get(p) || 0) {
-      if (p === process.pid) {
-        found.push(pid);
-        break;
-      }
-    }
-  }
-  return found;
-}
-
-// The CPU all of them have spent so far; a process that has ended keeps what it had spent.
-class Meter {
-  constructor() {
-    this.seen = new Map();
-  }
-  Nanos() {
-    for (const pid of Descendants()) {
-      const ns = ProcessNanos(pid);
-      if (ns > (this.seen.get(pid) || 0)) this.seen.set(pid, ns);
-    }
-    let sum = 0;
-    for (const ns of this.seen.values()) sum += ns;
-    return sum;
-  }
-}
-
-// Put first into the program's page: notes each rectangle put on its canvas, with its time since
-// the page's start.
-const NOTE_UPDATES = `<script>
-(() => {
-  window.updates = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
-    if (this.canvas.id === "screen" && w !== undefined) window.updates.push([performance.now(), x, y, w, h]);
-    return put.apply(this, arguments);
-  };
-})();
-</script>`;
-
-// A bare page: one canvas placed as the program's is, drawing `updates` at their times.
-function BarePage(updates, box) {
-  return `<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>
-<body style="margin:0;background:#000;overflow:hidden">
-<canvas id="c" width="640" height="400" style="position:fixed;left:${box.x}px;top:${box.y}px;
-width:${box.width}px;height:${box.height}px;image-rendering:pixelated;image-rendering:crisp-edges"></canvas><script>
-"use strict";
-const updates = ${JSON.stringify(updates)};
-const context = document.getElementById("c").getContext("2d", { alpha: false, desynchronized: true });
-const image = new ImageData(640, 400);
-for (let i = 0; i < image.data.length; i += 4) image.data[i] = i % 255, image.data[i + 3] = 255;
-let next = 0;
-function due() {
-  while (next < updates.length && updates[next][0] <= performance.now()) {
-    const [, x, y, w, h] = updates[next++];
-    context.putImageData(image, 0, 0, x, y, w, h);
-  }
-  if (next < updates.length) setTimeout(due, Math.max(0, updates[next][0] - performance.now()));
-}
-due();
-</script></body></html>`;
-}
-
 // The program's page (with the note of its updates) and the bare page of the latest updates, on
 // the loopback; no worker, so no offline copy is made during a run.
 async function Serve() {
-  const program = fs.readFileSync(file, "utf8").replace("<head>", `<head>\n${NOTE_UPDATES}`);
+  const program = fs.readFileSync(file, "utf8").replace("<head>", `<head>\n<script>(${NoteUpdates})();</script>`);
   const state = { bare: "" };
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, "http://x").pathname;
@@ -155,7 +70,7 @@ async function Run(engineName, url, isProgram) {
   const engine = await engines.Launch(engineName);
   try {
     const page = await engine.newPage(VIEWPORT);
-    const meter = new Meter();
+    const meter = new Meter(process.pid, false);
     await sleep(2000);  // the engine settles after its start
     const marks = [];
     const mark = () => marks.push({ at: Date.now(), nanos: meter.Nanos() });
@@ -205,7 +120,7 @@ const spread = (xs, digits = 2) =>
     for (const name of names) {
       const before = loadText();
       const program = await Run(name, server.url, true);
-      server.bare = BarePage(program.recorded.updates, program.recorded.box);
+      server.bare = BarePage(program.recorded.updates, program.recorded.box, true);
       const bare = await Run(name, `${server.url}bare.html`, false);
       results[name].push({ program: program.cpu, bare: bare.cpu });
       console.log(`round ${round}, ${name} (load average ${before} before, ${loadText()} after; ` +

@@ -22,6 +22,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { chromium } = require("playwright-core");
 const web = require("../tests/web/web_support");
+const { Meter, NoteUpdates, BarePage } = require("./browser_cpu");
 
 const args = process.argv.slice(2);
 let rounds = 3;
@@ -45,91 +46,6 @@ const VIEWPORT = { width: 1400, height: 900 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const loadText = () => os.loadavg().map((l) => l.toFixed(2)).join(" ");
-
-// CPU nanoseconds of every thread of one process.
-function ProcessNanos(pid) {
-  let total = 0;
-  try {
-    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
-      try {
-        total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
-      } catch {}
-    }
-  } catch {}
-  return total;
-}
-
-// The CPU nanoseconds of a browser and every process under it, by the browser's pid; a process
-// that has ended since the last look keeps what it had spent.
-function ProcessTree(root) {
-  const parent = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      parent.set(Number(pid), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {}
-  }
-  const tree = [];
-  for (const pid of parent.keys()) {
-    for (let p = pid; p > 1; p = parent.get(p) || 0) {
-      if (p === root) {
-        tree.push(pid);
-        break;
-      }
-    }
-  }
-  return tree;
-}
-
-class Meter {
-  constructor(root) {
-    this.root = root;
-    this.seen = new Map();  // pid → the most CPU it was seen to have spent
-  }
-  // The CPU the whole tree has spent so far.
-  Nanos() {
-    for (const pid of ProcessTree(this.root)) {
-      const ns = ProcessNanos(pid);
-      if (ns > (this.seen.get(pid) || 0)) this.seen.set(pid, ns);
-    }
-    let sum = 0;
-    for (const ns of this.seen.values()) sum += ns;
-    return sum;
-  }
-}
-
-// Notes each rectangle put on a canvas, with its time since the page's start.
-function NoteUpdates() {
-  window.updates = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
-    if (this.canvas.id === "screen" && w !== undefined) window.updates.push([performance.now(), x, y, w, h]);
-    return put.apply(this, arguments);
-  };
-}
-
-// A bare page: one canvas placed as the program's is, drawing `updates` at their times.
-function BarePage(updates, box, desynchronized) {
-  return `<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>
-<body style="margin:0;background:#000;overflow:hidden">
-<canvas id="c" width="640" height="400" style="position:fixed;left:${box.x}px;top:${box.y}px;
-width:${box.width}px;height:${box.height}px;image-rendering:pixelated"></canvas><script>
-"use strict";
-const updates = ${JSON.stringify(updates)};
-const context = document.getElementById("c").getContext("2d", { alpha: false, desynchronized: ${desynchronized} });
-const image = new ImageData(640, 400);
-for (let i = 0; i < image.data.length; i += 4) image.data[i] = i % 255, image.data[i + 3] = 255;
-let next = 0;
-function due() {
-  while (next < updates.length && updates[next][0] <= performance.now()) {
-    const [, x, y, w, h] = updates[next++];
-    context.putImageData(image, 0, 0, x, y, w, h);
-  }
-  if (next < updates.length) setTimeout(due, Math.max(0, updates[next][0] - performance.now()));
-}
-due();
-</script></body></html>`;
-}
 
 // One run of the program alone: its canvas updates and where its canvas is.
 async function Record(url) {
