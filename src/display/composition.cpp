@@ -37,7 +37,7 @@ int64_t NextBlinkChange(int64_t now) {
 void Compositor::PageLinesWritten(int page, int y0, int y1) {
   if (y1 < y0) return;
   const int first = y0 / kCellHeight, last = y1 / kCellHeight;
-  page_bands_written_[page] |= ((2u << last) - 1) & ~((1u << first) - 1);
+  PictureOf(page).stale |= ((2u << last) - 1) & ~((1u << first) - 1);
 }
 
 bool Compositor::HasVisibleBlink() {
@@ -88,29 +88,48 @@ void Compositor::RebuildDrawnCells() {
 const Frame& Compositor::Compose(int shown, int64_t now_micros) {
   if (stale_rows_ != 0) RebuildDrawnCells();
   const bool hidden = BlinkHiddenAt(now_micros);
-  uint32_t bands = text_bands_changed_;
-  if (shown != composed_page_) {
-    bands = kAllBands;
-  } else if (shown >= 0) {
-    bands |= page_bands_written_[shown];
-  }
-  if (hidden != composed_blink_hidden_) bands |= blink_rows_;
+  Picture& picture = PictureOf(shown);
+  uint32_t bands = picture.stale;
+  if (hidden != picture.blink_hidden) bands |= blink_rows_;
+  constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
   for (int row = 0; row < kTextRows; ++row) {
-    if (bands & (1u << row)) ComposeBand(row, shown, hidden);
+    const uint32_t bit = 1u << row;
+    if (!(bands & bit)) continue;
+    // The band on view is kept before its picture changes.
+    if (shown == shown_index_ && !(shown_bands_copied_ & bit)) {
+      std::memcpy(shown_copy_->pixels.data() + row * kBandBytes,
+                  picture.frame.pixels.data() + row * kBandBytes, kBandBytes);
+      shown_bands_copied_ |= bit;
+    }
+    ComposeBand(row, shown, hidden, picture.frame);
   }
-  unpresented_bands_ |= bands;
-  text_bands_changed_ = 0;
-  if (shown >= 0) page_bands_written_[shown] = 0;
-  composed_page_ = shown;
-  composed_blink_hidden_ = hidden;
-  return composed_;
+  if (bands != 0) picture.contents = ++contents_named_;
+  picture.stale = 0;
+  picture.blink_hidden = hidden;
+  unpresented_bands_ |= shown == composed_index_ ? bands : kAllBands;
+  composed_index_ = shown;
+  return picture.frame;
 }
 
-void Compositor::ComposeBand(int row, int shown, bool blink_hidden) {
+void Compositor::NoteShown() {
+  shown_index_ = composed_index_;
+  shown_contents_ = PictureOf(shown_index_).contents;
+  shown_bands_copied_ = 0;
+}
+
+const uint8_t* Compositor::ShownBand(int row) const {
+  constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
+  const Frame& from = shown_index_ < -1 || (shown_bands_copied_ & (1u << row))
+                          ? *shown_copy_
+                          : (*pictures_)[shown_index_ + 1].frame;
+  return from.pixels.data() + row * kBandBytes;
+}
+
+void Compositor::ComposeBand(int row, int shown, bool blink_hidden, Frame& into) {
   // The page's band is copied, then the row's cells are drawn over it while the band is still
   // in the cache.
   constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
-  uint8_t* band = composed_.pixels.data() + row * kBandBytes;
+  uint8_t* band = into.pixels.data() + row * kBandBytes;
   if (shown >= 0) {
     std::memcpy(band, pages_[shown].data() + row * kBandBytes, kBandBytes);
   } else {
@@ -119,7 +138,7 @@ void Compositor::ComposeBand(int row, int shown, bool blink_hidden) {
   for (const DrawnCell& d : drawn_[row]) {
     const std::array<uint64_t, kCellHeight>& masks =
         d.blink && blink_hidden ? d.hidden_masks : d.masks;
-    uint8_t* out = composed_.pixels.data() + d.offset;
+    uint8_t* out = into.pixels.data() + d.offset;
     if (d.reverse) {
       // The cell in its colour, the glyph in black.
       for (int y = 0; y < kCellHeight; ++y, out += kScreenWidth) {

@@ -1,9 +1,11 @@
-// The compositor: the shown graphics page under the text plane as one picture, kept between
-// compositions and composed again only where the text, the page or the blinking changed.
+// The compositor: the shown graphics page under the text plane as one picture, one kept for each
+// page (and for none) between compositions and composed again only where the text, that page or
+// the blinking changed; and the picture on view, which the next one is compared with.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/frame.h"
@@ -23,8 +25,9 @@ bool BlinkHidden(int64_t now_micros);
 int64_t NextBlinkChange(int64_t now_micros);
 
 // Composes the text plane and the pages it is given, band by band of sixteen raster lines (one
-// text row). It is told what changed; a band is composed again only when its page lines or its
-// text changed, its blinking glyphs changed phase, or another page is shown.
+// text row). It is told what changed; a band of a page's picture is composed again only when its
+// lines of that page or its text changed since, or its blinking glyphs changed phase. Showing a
+// page again whose picture is still up to date composes nothing.
 class Compositor {
  public:
   static constexpr uint32_t kAllBands = (1u << kTextRows) - 1;  // bit r: band r
@@ -35,16 +38,18 @@ class Compositor {
   // The text of a row, or of every row, changed: its drawn cells are prepared again.
   void TextRowChanged(int row) {
     stale_rows_ |= 1u << row;
-    text_bands_changed_ |= 1u << row;
+    for (Picture& p : *pictures_) p.stale |= 1u << row;
   }
   void AllTextChanged() {
     stale_rows_ = kAllBands;
-    text_bands_changed_ = kAllBands;
+    for (Picture& p : *pictures_) p.stale = kAllBands;
   }
   // Lines y0..y1 of a page, the band of one of its lines, or all of both pages were written.
   void PageLinesWritten(int page, int y0, int y1);
-  void PageLineWritten(int page, int y) { page_bands_written_[page] |= 1u << (y / kCellHeight); }
-  void AllPagesWritten() { page_bands_written_.fill(kAllBands); }
+  void PageLineWritten(int page, int y) { PictureOf(page).stale |= 1u << (y / kCellHeight); }
+  void AllPagesWritten() {
+    for (int page = 0; page < kGraphicsPages; ++page) PictureOf(page).stale = kAllBands;
+  }
 
   // True when the text plane shows a blinking glyph.
   bool HasVisibleBlink();
@@ -63,7 +68,25 @@ class Compositor {
     return bands;
   }
 
+  // The picture last composed is now the one on view.
+  void NoteShown();
+  // A band of the picture on view (sixteen lines of kScreenWidth pixels), as it was when shown.
+  const uint8_t* ShownBand(int row) const;
+  // Names for the contents of the picture on view and of the one last composed: equal names,
+  // equal pixels; a name is never given to other contents. 0 for none yet.
+  uint64_t ShownContents() const { return shown_contents_; }
+  uint64_t ComposedContents() const { return (*pictures_)[composed_index_ + 1].contents; }
+
  private:
+  struct Picture {
+    Frame frame;
+    uint32_t stale = kAllBands;  // bands to be composed again
+    bool blink_hidden = false;   // the blinking phase it was composed in
+    uint64_t contents = 0;       // the name of its pixels as they are
+  };
+  static constexpr int kPictures = kGraphicsPages + 1;  // for no page shown and for each page
+  Picture& PictureOf(int shown) { return (*pictures_)[shown + 1]; }
+
   struct DrawnCell {
     uint32_t offset;  // of the cell's top-left pixel in the frame
     uint64_t colour;  // the colour in all eight bytes
@@ -75,7 +98,7 @@ class Compositor {
 
   // Prepares the drawn cells of the rows whose text changed since.
   void RebuildDrawnCells();
-  void ComposeBand(int row, int shown, bool blink_hidden);
+  void ComposeBand(int row, int shown, bool blink_hidden, Frame& into);
 
   const TextPlane& text_;
   const std::array<GraphicsPage, kGraphicsPages>& pages_;
@@ -85,15 +108,22 @@ class Compositor {
   uint32_t stale_rows_ = kAllBands;  // bit r: row r to be prepared again
   uint32_t blink_rows_ = 0;          // bit r: row r has a blinking glyph
 
-  // The picture, and what changed since it was composed.
-  Frame composed_;
-  uint32_t text_bands_changed_ = kAllBands;
-  std::array<uint32_t, kGraphicsPages> page_bands_written_{kAllBands, kAllBands};
-  int composed_page_ = -2;  // the page it shows, -1 for none, -2 before the first
-  bool composed_blink_hidden_ = false;
+  // The pictures, by page shown (-1 for none, at index 0), on the heap for their size.
+  std::unique_ptr<std::array<Picture, kPictures>> pictures_ =
+      std::make_unique<std::array<Picture, kPictures>>();
+  uint64_t contents_named_ = 0;
+  int composed_index_ = -1;  // the page whose picture was composed last
   bool steady_blink_ = false;
-  // Bands composed again since they were last taken.
+  // Bands composed again since they were last taken, all of them when another page's picture
+  // was composed.
   uint32_t unpresented_bands_ = kAllBands;
+
+  // The picture on view: the bands of one kept picture, except those composed again since,
+  // which are copied here before they are.
+  int shown_index_ = -2;  // the page whose picture is on view, -2 for none
+  uint64_t shown_contents_ = 0;
+  uint32_t shown_bands_copied_ = 0;
+  std::unique_ptr<Frame> shown_copy_ = std::make_unique<Frame>();
 };
 
 }  // namespace aromatics

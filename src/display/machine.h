@@ -181,10 +181,12 @@ class Machine final : public ScreenView {
   void AllTextChanged();
   // Lines y0..y1 of the active page were written.
   void PageLinesWritten(int y0, int y1);
-  // The rectangles where `next` differs from `last` within the given bands, into `out`; returns
-  // how many.
-  static int ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
-                          std::array<Rect, kTextRows>& out);
+  // The rectangles where `next` differs from the picture on view within the given bands, into
+  // `out`; returns how many.
+  int ChangesFromShown(const Frame& next, uint32_t bands, std::array<Rect, kTextRows>& out);
+  // The same where `next` differs from the bands `last` (one pointer a band).
+  static int ChangedRects(const std::array<const uint8_t*, kTextRows>& last, const Frame& next,
+                          uint32_t bands, std::array<Rect, kTextRows>& out);
   // When a wait that must end by `limit` wakes: earlier for a blink change or a present due.
   int64_t NextWake(int64_t now, int64_t limit) const;
   void SetPixel(int x, int y, int colour);
@@ -217,9 +219,16 @@ class Machine final : public ScreenView {
   bool dirty_ = true;
   int64_t last_present_ = INT64_MIN / 2;
   bool last_blink_hidden_ = false;
-  // The frame last presented.
-  Frame presented_;
   bool presented_any_ = false;
+  // The rectangles found between two pictures shown one after the other, by the names of their
+  // contents.
+  struct KnownChange {
+    uint64_t from = 0, to = 0;
+    int count = 0;
+    std::array<Rect, kTextRows> rects{};
+  };
+  std::array<KnownChange, 2> known_changes_{};
+  size_t next_known_change_ = 0;
 
   ScreenMeaning meaning_;
   ScreenMeaning told_meaning_;  // what the host was told last

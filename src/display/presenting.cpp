@@ -60,32 +60,45 @@ void Machine::PresentIfDue(bool force) {
   std::array<Rect, kTextRows> changed;
   int count = 1;
   changed[0] = kWholeScreen;
-  if (presented_any_) count = ChangedRects(presented_, composed, bands, changed);
+  if (presented_any_) count = ChangesFromShown(composed, bands, changed);
   // A frame equal to the one on view is not presented again.
-  if (count > 0) {
-    host_.Present(composed, std::span<const Rect>(changed.data(), count));
-    constexpr size_t kBandBytes = static_cast<size_t>(kCellHeight) * kScreenWidth;
-    for (int row = 0; row < kTextRows; ++row) {
-      if (!presented_any_ || (bands & (1u << row))) {
-        std::memcpy(presented_.pixels.data() + row * kBandBytes,
-                    composed.pixels.data() + row * kBandBytes, kBandBytes);
-      }
-    }
-    presented_any_ = true;
-  }
+  if (count > 0) host_.Present(composed, std::span<const Rect>(changed.data(), count));
+  compositor_.NoteShown();
+  presented_any_ = true;
   dirty_ = false;
   last_present_ = now;
   last_blink_hidden_ = hidden;
 }
 
-int Machine::ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
-                          std::array<Rect, kTextRows>& out) {
+int Machine::ChangesFromShown(const Frame& next, uint32_t bands,
+                              std::array<Rect, kTextRows>& out) {
+  const uint64_t from = compositor_.ShownContents(), to = compositor_.ComposedContents();
+  // Pages shown in turn: the rectangles between two pictures are found once.
+  for (const KnownChange& k : known_changes_) {
+    if (k.from == from && k.to == to) {
+      std::copy_n(k.rects.begin(), k.count, out.begin());
+      return k.count;
+    }
+  }
+  std::array<const uint8_t*, kTextRows> last;
+  for (int row = 0; row < kTextRows; ++row) last[row] = compositor_.ShownBand(row);
+  const int count = ChangedRects(last, next, bands, out);
+  if (bands == Compositor::kAllBands && from != 0 && to != 0) {
+    KnownChange& k = known_changes_[next_known_change_];
+    next_known_change_ = (next_known_change_ + 1) % known_changes_.size();
+    k = {from, to, count, out};
+  }
+  return count;
+}
+
+int Machine::ChangedRects(const std::array<const uint8_t*, kTextRows>& last, const Frame& next,
+                          uint32_t bands, std::array<Rect, kTextRows>& out) {
   constexpr int kWords = kScreenWidth / 8;
   int count = 0;
   for (int row = 0; row < kTextRows; ++row) {
     if (!(bands & (1u << row))) continue;
     const size_t band = static_cast<size_t>(row) * kCellHeight * kScreenWidth;
-    if (std::memcmp(last.pixels.data() + band, next.pixels.data() + band,
+    if (std::memcmp(last[row], next.pixels.data() + band,
                     static_cast<size_t>(kCellHeight) * kScreenWidth) == 0) {
       continue;
     }
@@ -93,7 +106,7 @@ int Machine::ChangedRects(const Frame& last, const Frame& next, uint32_t bands,
     // last changed word of any of them.
     int top = kCellHeight, bottom = -1, left = kWords, right = -1;
     for (int y = 0; y < kCellHeight; ++y) {
-      const uint8_t* a = last.pixels.data() + band + static_cast<size_t>(y) * kScreenWidth;
+      const uint8_t* a = last[row] + static_cast<size_t>(y) * kScreenWidth;
       const uint8_t* b = next.pixels.data() + band + static_cast<size_t>(y) * kScreenWidth;
       auto differs = [&](int word) { return std::memcmp(a + word * 8, b + word * 8, 8) != 0; };
       int first = 0;

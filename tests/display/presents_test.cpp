@@ -261,5 +261,57 @@ TEST(Composition, KeptPictureMatchesOneFromScratchAfterEveryKindOfChange) {
   }
 }
 
+// Each page's picture is kept while the other is shown, and what was on view is remembered
+// without a copy: pages shown in turn, with text, page lines and the blinking phase changing
+// between the turns, must still present exactly what a composition from scratch shows.
+TEST(Presents, PagesShownInTurnShowWhatChangedWhileTheOtherWasOnView) {
+  const auto show = [](int value) {
+    return [value](Machine& m) { m.SetScreen(std::nullopt, std::nullopt, std::nullopt, value); };
+  };
+  const auto blink_turn = [](Machine& m) {
+    m.Pause(static_cast<float>(kBlinkPeriodMicros / 2 / kPauseTurnMicros));
+  };
+  const std::pair<const char*, std::function<void(Machine&)>> steps[] = {
+      {"other page drawn",
+       [](Machine& m) {
+         m.SetScreen(std::nullopt, std::nullopt, 1);
+         m.DrawLine(200, 40, 500, 300, 4, LineKind::kFilledBox);
+       }},
+      {"other page shown", show(0x11)},
+      {"first page again", show(1)},
+      {"other page again", show(0x11)},
+      {"text written", [](Machine& m) { m.SetTextCursor(10, 5), m.PutText("ＯＨ", false); }},
+      {"first page after the text", show(1)},
+      {"hidden page drawn", [](Machine& m) { m.DrawLine(0, 0, 639, 399, 2, LineKind::kLine); }},
+      {"other page after its lines", show(0x11)},
+      {"first page after that", show(1)},
+      {"blinking text",
+       [](Machine& m) {
+         m.SetTextCursor(30, 17);
+         m.PutText("SPACE", false);
+         for (int c = 30; c < 35; ++c) m.SetCellAttribute(c, 17, 0x87);
+       }},
+      {"other page with it", show(0x11)},
+      {"a blink turn", blink_turn},
+      {"first page in the new phase", show(1)},
+      {"another blink turn", blink_turn},
+      {"other page in that phase", show(0x11)},
+      {"graphics off", show(0)},
+      {"other page from none", show(0x11)},
+      {"text cleared", [](Machine& m) { m.ClearScreen(ClearMode::kText); }},
+      {"first page without text", show(1)},
+  };
+  testing::FakeHost host;
+  Machine m(host);
+  BusyScreen(m);
+  m.Pause(200);
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step(m);
+    m.Pause(200);
+    EXPECT_TRUE(host.shown.pixels == ComposedFromScratch(m, BlinkHidden(host.now)).pixels);
+  }
+}
+
 }  // namespace
 }  // namespace aromatics
