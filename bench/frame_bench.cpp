@@ -108,6 +108,28 @@ void BM_ComposeBlankText(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeBlankText);
 
+// Presenting after each flip between two pages drawn once, as the opening does: composing,
+// finding the changed rectangles and keeping the picture on view, the host doing nothing.
+void BM_PresentPageFlip(benchmark::State& state) {
+  struct QuietHost : testing::FakeHost {
+    void Present(const Frame&, std::span<const Rect> changed) override {
+      ++presents;
+      benchmark::DoNotOptimize(changed.data());
+    }
+  } host;
+  Machine m(host);
+  FillScreen(m);
+  m.SetScreen(std::nullopt, std::nullopt, 1);
+  m.DrawLine(200, 40, 500, 300, 4, LineKind::kFilledBox);
+  int i = 0;
+  for (auto _ : state) {
+    m.SetScreen(std::nullopt, std::nullopt, std::nullopt, (++i & 1) ? 0x11 : 1);
+    m.Pause(static_cast<float>(kPresentIntervalMicros / kPauseTurnMicros + 1));
+  }
+  if (host.presents < state.iterations()) state.SkipWithError("a flip was not presented");
+}
+BENCHMARK(BM_PresentPageFlip);
+
 // The reference for the four above.
 void BM_MemcpyFrame(benchmark::State& state) {
   const Frame source = BusyFrame();

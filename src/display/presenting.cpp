@@ -70,8 +70,7 @@ void Machine::PresentIfDue(bool force) {
   last_blink_hidden_ = hidden;
 }
 
-int Machine::ChangesFromShown(const Frame& next, uint32_t bands,
-                              std::array<Rect, kTextRows>& out) {
+int Machine::ChangesFromShown(const Frame& next, uint32_t bands, std::array<Rect, kTextRows>& out) {
   const uint64_t from = compositor_.ShownContents(), to = compositor_.ComposedContents();
   // Pages shown in turn: the rectangles between two pictures are found once.
   for (const KnownChange& k : known_changes_) {
