@@ -74,7 +74,7 @@ int Machine::ChangesFromShown(const Frame& next, uint32_t bands, std::array<Rect
   const uint64_t from = compositor_.ShownContents(), to = compositor_.ComposedContents();
   // Pages shown in turn: the rectangles between two pictures are found once.
   for (const KnownChange& k : known_changes_) {
-    if (k.from == from && k.to == to) {
+    if (from != 0 && k.from == from && k.to == to) {
       std::copy_n(k.rects.begin(), k.count, out.begin());
       return k.count;
     }

@@ -268,8 +268,10 @@ TEST(Presents, PagesShownInTurnShowWhatChangedWhileTheOtherWasOnView) {
   const auto show = [](int value) {
     return [value](Machine& m) { m.SetScreen(std::nullopt, std::nullopt, std::nullopt, value); };
   };
-  const auto blink_turn = [](Machine& m) {
-    m.Pause(static_cast<float>(kBlinkPeriodMicros / 2 / kPauseTurnMicros));
+  testing::FakeHost host;
+  // Waits into the other blinking phase.
+  const auto blink_turn = [&host](Machine& m) {
+    m.Pause(static_cast<float>((NextBlinkChange(host.now) - host.now) / kPauseTurnMicros + 1));
   };
   const std::pair<const char*, std::function<void(Machine&)>> steps[] = {
       {"other page drawn",
@@ -301,7 +303,6 @@ TEST(Presents, PagesShownInTurnShowWhatChangedWhileTheOtherWasOnView) {
       {"text cleared", [](Machine& m) { m.ClearScreen(ClearMode::kText); }},
       {"first page without text", show(1)},
   };
-  testing::FakeHost host;
   Machine m(host);
   BusyScreen(m);
   m.Pause(200);
