@@ -115,6 +115,17 @@ async function PlayWithTree(page, script, replayDir, onShot, fixedClock) {
   }
 }
 
+// The element with the focus, by its id, its accessible name or its text ("BODY" for none), and
+// whether it shows a focus ring.
+function Focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    const style = getComputedStyle(e);
+    return { id: e === document.body ? "BODY" : e.id || e.getAttribute("aria-label") || e.textContent,
+             ring: e.matches(":focus-visible") && style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2 };
+  });
+}
+
 // The picture in device pixels, and whether the key line has made way below it.
 async function Picture(page) {
   return page.evaluate(() => ({ ...AromaticsPage.status.picture, barUnder: !!AromaticsPage.status.barUnder }));
@@ -231,12 +242,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
       async () => {
         const { page, errors, context } = await web.OpenPage(browser, url, { width: 1400, height: 900 });
         await web.WaitForKeyWait(page);
-        const focused = () => page.evaluate(() => {
-          const e = document.activeElement;
-          const style = getComputedStyle(e);
-          return { id: e.id || e.tagName, ring: e.matches(":focus-visible") && style.outlineStyle !== "none" &&
-                   parseFloat(style.outlineWidth) >= 2 };
-        });
+        const focused = () => Focused(page);
         // On the picture, Tab is the drill's key (it takes part in held-key tests): the focus stays.
         await page.keyboard.press("Tab");
         assert.equal((await focused()).id, "BODY");
@@ -286,12 +292,7 @@ test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
       async () => {
         const { page, errors, context } = await web.OpenPage(browser, url, { width: 1400, height: 900 });
         await web.WaitForKeyWait(page);
-        const focused = () => page.evaluate(() => {
-          const e = document.activeElement;
-          const style = getComputedStyle(e);
-          return { id: e.id || e.getAttribute("aria-label") || e.textContent,
-                   ring: e.matches(":focus-visible") && style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2 };
-        });
+        const focused = () => Focused(page);
         const controls = [
           { id: "toggle-keys", state: () => page.isVisible("#keys") },
           { id: "toggle-pad", state: () => page.evaluate(() => document.getElementById("toggle-pad").getAttribute("aria-pressed") === "true") },
