@@ -179,14 +179,15 @@ function CheckButtonsHigh(layout, least, label) {
 test("every learner", { timeout: 280000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
-  const replayShots = web.ReplayShots(settings);
-  const accessDir = web.ReplayShots(settings, ACCESS_KEYS, "replay-access").dir;
-  const courseKeys = CourseKeys();
-  const courseDir = web.ReplayShots(settings, courseKeys, "replay-course").dir;
+  // Closed however the test ends, a failed replay or check before the cases included.
   t.after(async () => {
     await browser.close();
     server.close();
   });
+  const replayShots = web.ReplayShots(settings);
+  const accessDir = web.ReplayShots(settings, ACCESS_KEYS, "replay-access").dir;
+  const courseKeys = CourseKeys();
+  const courseDir = web.ReplayShots(settings, courseKeys, "replay-course").dir;
   const url = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
 
   await Promise.all([

@@ -73,11 +73,12 @@ function CutKeyEntries(page) {
 test("the browser edition", { timeout: 240000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
-  const replayShots = web.ReplayShots(settings);
+  // Closed however the test ends, a failed replay or check before the cases included.
   t.after(async () => {
     await browser.close();
     server.close();
   });
+  const replayShots = web.ReplayShots(settings);
   const httpUrl = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
   const fileUrl = pathToFileURL(settings.page).href;
 

@@ -166,16 +166,17 @@ async function Printed(page, dir, name) {
 test("the result card", { timeout: 280000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
+  // Closed however the test ends, a failed replay or check before the cases included.
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
   settings.keys = CourseScript();
   const replayShots = web.ReplayShots(settings);
   const replayCard = JSON.parse(fs.readFileSync(path.join(settings.shots, "replay", "result.json"), "utf8"));
   assert.equal(replayCard.finished, true);
   assert.deepEqual(replayCard.problems.map((p) => p.wrong_gradings).slice(0, 4), [0, 1, 2, 0]);
   const expected = ExpectedLines(replayCard);
-  t.after(async () => {
-    await browser.close();
-    server.close();
-  });
   const url = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
 
   // The whole course played in the page, the card looked for at the title, at the last problem

@@ -92,11 +92,12 @@ async function ClosingAsks(page) {
 test("touch screens and the key pad", { timeout: 280000, concurrency: true }, async (t) => {
   const browser = await web.LaunchChromium(settings);
   const server = await web.ServeDirectory(path.dirname(settings.page));
-  const replayShots = web.ReplayShots(settings);
+  // Closed however the test ends, a failed replay or check before the cases included.
   t.after(async () => {
     await browser.close();
     server.close();
   });
+  const replayShots = web.ReplayShots(settings);
   const url = `http://127.0.0.1:${server.port}/${path.basename(settings.page)}`;
 
   const contexts = [
