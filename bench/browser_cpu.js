@@ -1,6 +1,6 @@
 // What the browser benches share: the CPU a tree of processes spends, the note of the canvas
-// rectangles a page of the program puts, and the bare page that puts the same rectangles at
-// the same times.
+// rectangles a page of the program puts, and the pages that put the same rectangles at the
+// same times: a bare page, and the program's own page without its program.
 "use strict";
 
 const fs = require("node:fs");
@@ -70,15 +70,11 @@ function NoteUpdates() {
   };
 }
 
-// A bare page: one canvas placed as the program's is, drawing `updates` at their times.
-function BarePage(updates, box, desynchronized) {
-  return `<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>
-<body style="margin:0;background:#000;overflow:hidden">
-<canvas id="c" width="640" height="400" style="position:fixed;left:${box.x}px;top:${box.y}px;
-width:${box.width}px;height:${box.height}px;image-rendering:crisp-edges;image-rendering:pixelated"></canvas><script>
-"use strict";
-const updates = ${JSON.stringify(updates)};
-const context = document.getElementById("c").getContext("2d", { alpha: false, desynchronized: ${desynchronized} });
+// The script that draws `updates` at their times on the canvas `canvasExpression` gives,
+// putting rectangles of one fixed picture.
+function ReplayScript(updates, canvasExpression, desynchronized) {
+  return `const updates = ${JSON.stringify(updates)};
+const context = ${canvasExpression}.getContext("2d", { alpha: false, desynchronized: ${desynchronized} });
 const image = new ImageData(640, 400);
 for (let i = 0; i < image.data.length; i += 4) image.data[i] = i % 255, image.data[i + 3] = 255;
 let next = 0;
@@ -89,8 +85,40 @@ function due() {
   }
   if (next < updates.length) setTimeout(due, Math.max(0, updates[next][0] - performance.now()));
 }
-due();
+due();`;
+}
+
+// A bare page: one canvas placed as the program's is, drawing `updates` at their times.
+function BarePage(updates, box, desynchronized) {
+  return `<!doctype html><html><head><meta charset="utf-8"><title>bare</title></head>
+<body style="margin:0;background:#000;overflow:hidden">
+<canvas id="c" width="640" height="400" style="position:fixed;left:${box.x}px;top:${box.y}px;
+width:${box.width}px;height:${box.height}px;image-rendering:crisp-edges;image-rendering:pixelated"></canvas><script>
+"use strict";
+${ReplayScript(updates, 'document.getElementById("c")', desynchronized)}
 </script></body></html>`;
 }
 
-module.exports = { ProcessNanos, ProcessTree, Meter, NoteUpdates, BarePage };
+// The program's own page (its HTML, `html`) with its program left out: in its place a script
+// draws `updates` at their times on the page's canvas, placed where the program's is, and
+// desynchronized, as the program's is. With `compile`, the script first decodes and compiles
+// the program's WebAssembly, from the same inlined text, without running it. So the page's own
+// cost (its document, style, fonts, the key line) and the program's compiling are measured
+// apart from what running the program costs.
+function PageWithReplay(html, updates, box, compile) {
+  const cut = html.lastIndexOf("<script");
+  const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]{1000,})/.exec(html);
+  if (!wasm) throw new Error("the page has no inlined WebAssembly program");
+  const compiling = compile ? `{ const text = "${wasm[1]}";
+  const bytes = typeof Uint8Array.fromBase64 === "function" ? Uint8Array.fromBase64(text)
+    : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  window.compiled = new WebAssembly.Module(bytes); }\n` : "";
+  const place = `const screen = document.getElementById("screen");
+screen.classList.add("shown");
+screen.style.cssText = "position:fixed;left:${box.x}px;top:${box.y}px;width:${box.width}px;height:${box.height}px;transform:none";\n`;
+  return `${html.slice(0, cut)}<script>"use strict";\n${compiling}{
+${place}${ReplayScript(updates, "screen", true)}
+}</script>${html.slice(html.indexOf("</script>", cut) + 9)}`;
+}
+
+module.exports = { ProcessNanos, ProcessTree, Meter, NoteUpdates, BarePage, PageWithReplay };

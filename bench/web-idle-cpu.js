@@ -1,4 +1,4 @@
-// What the browser edition costs the machine at each moment of a run, like for like: four
+// What the browser edition costs the machine at each moment of a run, like for like: six
 // chromiums started together, each with one page opened at the same instant, measured over the
 // same stretches of time since that instant, every process of each browser counted (browser,
 // renderer, GPU, network and other utility processes):
@@ -7,12 +7,17 @@
 //   bare            a page with one canvas where the program's is, drawing the program's own
 //                   updates (its canvas rectangles, noted in a run of the program before the
 //                   rounds) at the same times since its start, by putImageData;
-//   bare-desync     the same with a desynchronized canvas, as the program's page draws.
+//   bare-desync     the same with a desynchronized canvas, as the program's page draws;
+//   page-replay     the program's own page with its program left out, drawing the same updates
+//                   at the same times on its desynchronized canvas where the program's is;
+//   page-compile    the same, after decoding and compiling the program's WebAssembly (not run).
+// The last two show what the page itself and compiling the program cost, apart from running it.
 // The stretches (seconds since the page was opened): the opening 0-2, 2-18 and 0-18 (the SPACE
 // prompt comes at about 18.1), the title 19.5-26.3 (four blink periods), the exercise 28-34
 // (SPACE at 26.5), the hint 34.2-35.8 (SPACE at 34). Each round gives each figure; the summary
-// gives the program's CPU over each other page's for every stretch: min / median / max over the
-// rounds, with the load average beside each round.
+// gives the program's CPU over each other page's for every stretch, then every page's over the
+// desynchronized bare page's: min / median / max over the rounds, with the load average beside
+// each round.
 // Usage: NODE_PATH=build/web-build/web-test/node_modules node bench/web-idle-cpu.js
 //        [--rounds N] [PAGE.html]          (default: build/web/index.html, 3 rounds)
 "use strict";
@@ -22,7 +27,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { chromium } = require("playwright-core");
 const web = require("../tests/web/web_support");
-const { Meter, NoteUpdates, BarePage } = require("./browser_cpu");
+const { Meter, NoteUpdates, BarePage, PageWithReplay } = require("./browser_cpu");
 
 const args = process.argv.slice(2);
 let rounds = 3;
@@ -71,7 +76,7 @@ async function Record(url) {
   return { updates, box, prompt };
 }
 
-// One round: the four browsers started together, their pages opened at one instant.
+// One round: the browsers started together, their pages opened at one instant.
 async function Round(urls) {
   const names = Object.keys(urls);
   const servers = await Promise.all(names.map(() => chromium.launchServer(web.ChromiumOptions())));
@@ -129,17 +134,22 @@ const median = (xs) => {
   for (const desync of [false, true]) {
     fs.writeFileSync(path.join(work, `bare-${desync}.html`), BarePage(recorded.updates, recorded.box, desync));
   }
+  for (const compile of [false, true]) {
+    fs.writeFileSync(path.join(work, `page-${compile}.html`), PageWithReplay(html, recorded.updates, recorded.box, compile));
+  }
   const urls = { program: `file://${file}`, static: `file://${staticFile}`,
                  bare: `file://${path.join(work, "bare-false.html")}`,
-                 "bare-desync": `file://${path.join(work, "bare-true.html")}` };
+                 "bare-desync": `file://${path.join(work, "bare-true.html")}`,
+                 "page-replay": `file://${path.join(work, "page-false.html")}`,
+                 "page-compile": `file://${path.join(work, "page-true.html")}` };
   const all = [];
   for (let round = 1; round <= rounds; ++round) {
     const before = loadText();
     const { names, result } = await Round(urls);
     console.log(`round ${round} (load average ${before} before, ${loadText()} after): ms of CPU, all processes`);
-    console.log(`  ${"".padEnd(15)} ${names.map((n) => n.padStart(12)).join("")}`);
+    console.log(`  ${"".padEnd(15)} ${names.map((n) => n.padStart(14)).join("")}`);
     for (const s of STRETCHES) {
-      console.log(`  ${s.name.padEnd(15)} ${result[s.name].map((ms) => ms.toFixed(1).padStart(12)).join("")}`);
+      console.log(`  ${s.name.padEnd(15)} ${result[s.name].map((ms) => ms.toFixed(1).padStart(14)).join("")}`);
     }
     all.push({ names, result });
   }
@@ -149,6 +159,17 @@ const median = (xs) => {
     const cells = [];
     for (let i = 1; i < names.length; ++i) {
       const r = all.map((a) => a.result[s.name][0] / a.result[s.name][i]);
+      cells.push(`${names[i]} ${Math.min(...r).toFixed(2)} / ${median(r).toFixed(2)} / ${Math.max(...r).toFixed(2)}×`);
+    }
+    console.log(`  ${s.name.padEnd(15)} ${cells.join("   ")}`);
+  }
+  console.log("each page over the desynchronized bare page: min / median / max over the rounds");
+  const desync = names.indexOf("bare-desync");
+  for (const s of STRETCHES) {
+    const cells = [];
+    for (let i = 0; i < names.length; ++i) {
+      if (i === desync) continue;
+      const r = all.map((a) => a.result[s.name][i] / a.result[s.name][desync]);
       cells.push(`${names[i]} ${Math.min(...r).toFixed(2)} / ${median(r).toFixed(2)} / ${Math.max(...r).toFixed(2)}×`);
     }
     console.log(`  ${s.name.padEnd(15)} ${cells.join("   ")}`);
