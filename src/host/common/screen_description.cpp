@@ -15,25 +15,46 @@ constexpr std::string_view kSeparator = "：";
 constexpr std::string_view kGap = "　";
 constexpr std::string_view kHydrogen = "H";
 
+// The blanks that space out the screen's texts, in UTF-8. A text is valid UTF-8, so where one of
+// them stands a character begins: the texts are cut and squeezed byte by byte, without decoding.
+constexpr std::string_view kBlank = " ";
+constexpr std::string_view kWideBlank = "\u3000";
+
+// The length of the blank that `text` starts with at `at`, 0 when none does.
+size_t BlankAt(std::string_view text, size_t at) {
+  for (std::string_view blank : {kBlank, kWideBlank}) {
+    if (text.substr(at, blank.size()) == blank) return blank.size();
+  }
+  return 0;
+}
+
 // A label as drawn, without the blanks that space it out on the screen ("移  動" → "移動").
 std::string Squeezed(std::string_view text) {
   std::string out;
-  for (char32_t cp : DecodeUtf8(text)) {
-    if (cp != U' ' && cp != U'\u3000') out += EncodeUtf8(cp);
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (const size_t blank = BlankAt(text, at)) {
+      at += blank;
+    } else {
+      out += text[at++];
+    }
   }
   return out;
 }
 
 // A text without the blanks around it.
 std::string Trimmed(std::string_view text) {
-  const std::vector<char32_t> cps = DecodeUtf8(text);
-  size_t first = 0, last = cps.size();
-  auto blank = [](char32_t cp) { return cp == U' ' || cp == U'\u3000'; };
-  while (first < last && blank(cps[first])) ++first;
-  while (last > first && blank(cps[last - 1])) --last;
-  std::string out;
-  for (size_t i = first; i < last; ++i) out += EncodeUtf8(cps[i]);
-  return out;
+  for (size_t blank; (blank = BlankAt(text, 0)) != 0;) text.remove_prefix(blank);
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (std::string_view blank : {kBlank, kWideBlank}) {
+      if (text.ends_with(blank)) {
+        text.remove_suffix(blank.size());
+        cut = true;
+      }
+    }
+  }
+  return std::string(text);
 }
 
 // The lines' texts without their blanks, the blank lines left out.
