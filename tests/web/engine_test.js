@@ -121,7 +121,7 @@ async function Shot(page, expected, name) {
     }
     const png = await page.screenshot();
     fs.writeFileSync(path.join(shots, `${name}.png`), png);
-    result = engines.ComparePngs(png, expected, at);
+    result = web.ComparePng(png, expected, at);
     if (result.equal) return;
     await engines.Sleep(150);
   }

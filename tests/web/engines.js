@@ -7,7 +7,6 @@
 const fs = require("node:fs");
 const net = require("node:net");
 const { spawn } = require("node:child_process");
-const { PNG } = require("pngjs");
 
 const ENGINES = ["chromium", "webkit", "gecko"];
 
@@ -294,32 +293,4 @@ async function Press(page, code) {
   await page.keyUp(code);
 }
 
-function ReadPng(buffer) {
-  return PNG.sync.read(buffer);
-}
-
-// Compares the canvas in a window shot (top left at device pixel `at`, `at.scale` device pixels
-// per screen pixel) with a 640 × 400 PNG, pixel for pixel.
-function ComparePngs(actualPng, expectedFile, at) {
-  const a = ReadPng(actualPng);
-  const e = ReadPng(fs.readFileSync(expectedFile));
-  const scale = at.scale;
-  if (at.x < 0 || at.y < 0 || at.x + e.width * scale > a.width || at.y + e.height * scale > a.height) {
-    return { equal: false, detail: `the canvas at (${at.x}, ${at.y}) × ${scale} is not wholly in the ${a.width} × ${a.height} shot` };
-  }
-  let differing = 0;
-  let first = "";
-  for (let y = 0; y < e.height * scale; ++y) {
-    for (let x = 0; x < e.width * scale; ++x) {
-      const i = ((at.y + y) * a.width + at.x + x) * 4;
-      const j = (Math.floor(y / scale) * e.width + Math.floor(x / scale)) * 4;
-      if (a.data[i] !== e.data[j] || a.data[i + 1] !== e.data[j + 1] || a.data[i + 2] !== e.data[j + 2]) {
-        if (!differing) first = `first at (${Math.floor(x / scale)}, ${Math.floor(y / scale)})`;
-        ++differing;
-      }
-    }
-  }
-  return { equal: differing === 0, detail: differing ? `${differing} pixels differ, ${first}` : "equal" };
-}
-
-module.exports = { ENGINES, Launch, Press, PollPage, ComparePngs, ReadPng, Sleep };
+module.exports = { ENGINES, Launch, Press, PollPage, Sleep };

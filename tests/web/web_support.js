@@ -7,6 +7,7 @@ const http = require("node:http");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require("playwright-core");
+const { PNG } = require("pngjs");
 
 // --page FILE --replay PROGRAM --keys SCRIPT --key-codes FILE --shots DIR, and
 // AROMATICS_CHROMIUM. The key codes (the PC key of every key script name) are written from the PC
@@ -149,86 +150,71 @@ function ReplayShots(settings, script = settings.keys, folder = "replay") {
   return { pngOf: (name) => path.join(dir, `${name}.png`), dir };
 }
 
-let comparer = null;
-
-// Compares the canvas in a screenshot of the window (its top left corner at device pixel `at`,
-// each of its pixels `at.scale` device pixels wide and high) with a 640 × 400 picture in every
-// pixel, in a blank page of its own. `area` limits it to screen rows y .. y + height - 1.
-// A picture at a fractional scale (`at.sharp`, `at.width` × `at.height` device pixels) is
-// compared where each screen pixel has its centre.
-async function ComparePng(browser, actual, expected, at, area) {
-  if (!comparer || comparer.context().browser() !== browser) comparer = await browser.newPage();
-  return comparer.evaluate(async ({ actual, expected, at, area }) => {
-    async function Pixels(base64) {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context = canvas.getContext("2d");
-      context.drawImage(bitmap, 0, 0);
-      return context.getImageData(0, 0, bitmap.width, bitmap.height);
+// Compares the canvas in a screenshot of the window (PNG bytes `actualPng`; the canvas's top
+// left corner at device pixel `at`, each of its pixels `at.scale` device pixels wide and high)
+// with the 640 × 400 picture in `expectedFile`, in every pixel. `area` limits it to screen rows
+// y .. y + height - 1. A picture at a fractional scale (`at.sharp`, `at.width` × `at.height`
+// device pixels) is compared where each screen pixel has its centre. Every engine's shots are
+// compared here, decoded the same way.
+function ComparePng(actualPng, expectedFile, at, area) {
+  const a = PNG.sync.read(actualPng);
+  const e = PNG.sync.read(fs.readFileSync(expectedFile));
+  const top = area ? area.y : 0;
+  const bottom = area ? area.y + area.height : e.height;
+  const differ = (i, j) => a.data[i] !== e.data[j] || a.data[i + 1] !== e.data[j + 1] || a.data[i + 2] !== e.data[j + 2];
+  if (at.sharp) {
+    if (at.x < 0 || at.y < 0 || at.x + at.width > a.width || at.y + at.height > a.height) {
+      return { equal: false, detail: `the picture at (${at.x}, ${at.y}) is not wholly in the ${a.width} × ${a.height} shot` };
     }
-    const a = await Pixels(actual);
-    const e = await Pixels(expected);
-    if (at.sharp) {
-      if (at.x < 0 || at.y < 0 || at.x + at.width > a.width || at.y + at.height > a.height) {
-        return { equal: false, detail: `the picture at (${at.x}, ${at.y}) is not wholly in the window` };
+    // A sharp picture at least the screen's size, read where each screen pixel has its centre,
+    // is the screen exactly (so every one-pixel stroke keeps pixels of its own colour); a
+    // smaller one shows in each pixel the first screen pixel whose centre it holds.
+    const centre = (i, size, pictureSize) => Math.floor(((2 * i + 1) * pictureSize) / (2 * size));
+    const firstCentreIn = (d, size, pictureSize) => Math.ceil((2 * d * size - pictureSize) / (2 * pictureSize));
+    const reads = [];
+    if (at.width >= e.width && at.height >= e.height) {
+      for (let y = top; y < bottom; ++y) {
+        for (let x = 0; x < e.width; ++x) reads.push([x, y, centre(x, e.width, at.width), centre(y, e.height, at.height)]);
       }
-      // A sharp picture at least the screen's size, read where each screen pixel has its centre,
-      // is the screen exactly (so every one-pixel stroke keeps pixels of its own colour); a
-      // smaller one shows in each pixel the first screen pixel whose centre it holds.
-      const centre = (i, size, pictureSize) => Math.floor(((2 * i + 1) * pictureSize) / (2 * size));
-      const firstCentreIn = (d, size, pictureSize) => Math.ceil((2 * d * size - pictureSize) / (2 * pictureSize));
-      const reads = [];
-      const top = area ? area.y : 0;
-      const bottom = area ? area.y + area.height : e.height;
-      if (at.width >= e.width && at.height >= e.height) {
-        for (let y = top; y < bottom; ++y) {
-          for (let x = 0; x < e.width; ++x) reads.push([x, y, centre(x, e.width, at.width), centre(y, e.height, at.height)]);
-        }
-      } else {
-        for (let dy = 0; dy < at.height; ++dy) {
-          const y = firstCentreIn(dy, e.height, at.height);
-          if (y < top || y >= bottom) continue;
-          for (let dx = 0; dx < at.width; ++dx) reads.push([firstCentreIn(dx, e.width, at.width), y, dx, dy]);
-        }
-      }
-      let differing = 0, first = "";
-      for (const [x, y, dx, dy] of reads) {
-        const i = ((at.y + dy) * a.width + at.x + dx) * 4;
-        const j = (y * e.width + x) * 4;
-        if (a.data[i] !== e.data[j] || a.data[i + 1] !== e.data[j + 1] || a.data[i + 2] !== e.data[j + 2]) {
-          if (!differing) {
-            first = `first at (${x}, ${y}): ${a.data.slice(i, i + 3).join(",")} for ${e.data.slice(j, j + 3).join(",")}`;
-          }
-          ++differing;
-        }
-      }
-      const sx = at.width / e.width;
-      return { equal: differing === 0, scale: sx,
-               detail: differing ? `${differing} of ${reads.length} reads differ at scale ${sx.toFixed(3)}, ${first}`
-                                 : `${reads.length} reads equal at scale ${sx.toFixed(3)}` };
-    }
-    const scale = at.scale;
-    if (at.x < 0 || at.y < 0 || at.x + e.width * scale > a.width || at.y + e.height * scale > a.height) {
-      return { equal: false, detail: `the canvas at (${at.x}, ${at.y}) × ${scale} is not wholly in the window` };
-    }
-    const top = area ? area.y : 0;
-    const bottom = area ? area.y + area.height : e.height;
-    let differing = 0;
-    let first = "";
-    for (let y = top * scale; y < bottom * scale; ++y) {
-      for (let x = 0; x < e.width * scale; ++x) {
-        const i = ((at.y + y) * a.width + at.x + x) * 4;
-        const j = (Math.floor(y / scale) * e.width + Math.floor(x / scale)) * 4;
-        if (a.data[i] !== e.data[j] || a.data[i + 1] !== e.data[j + 1] || a.data[i + 2] !== e.data[j + 2]) {
-          if (!differing) first = `first at (${Math.floor(x / scale)}, ${Math.floor(y / scale)})`;
-          ++differing;
-        }
+    } else {
+      for (let dy = 0; dy < at.height; ++dy) {
+        const y = firstCentreIn(dy, e.height, at.height);
+        if (y < top || y >= bottom) continue;
+        for (let dx = 0; dx < at.width; ++dx) reads.push([firstCentreIn(dx, e.width, at.width), y, dx, dy]);
       }
     }
-    return { equal: differing === 0, scale,
-             detail: differing ? `${differing} pixels differ at scale ${scale}, ${first}` : "equal" };
-  }, { actual: actual.toString("base64"), expected: fs.readFileSync(expected).toString("base64"), at, area });
+    let differing = 0, first = "";
+    for (const [x, y, dx, dy] of reads) {
+      const i = ((at.y + dy) * a.width + at.x + dx) * 4;
+      const j = (y * e.width + x) * 4;
+      if (differ(i, j)) {
+        if (!differing) first = `first at (${x}, ${y}): ${[...a.data.subarray(i, i + 3)].join(",")} for ${[...e.data.subarray(j, j + 3)].join(",")}`;
+        ++differing;
+      }
+    }
+    const sx = at.width / e.width;
+    return { equal: differing === 0, scale: sx,
+             detail: differing ? `${differing} of ${reads.length} reads differ at scale ${sx.toFixed(3)}, ${first}`
+                               : `${reads.length} reads equal at scale ${sx.toFixed(3)}` };
+  }
+  const scale = at.scale;
+  if (at.x < 0 || at.y < 0 || at.x + e.width * scale > a.width || at.y + e.height * scale > a.height) {
+    return { equal: false, detail: `the canvas at (${at.x}, ${at.y}) × ${scale} is not wholly in the ${a.width} × ${a.height} shot` };
+  }
+  let differing = 0;
+  let first = "";
+  for (let y = top * scale; y < bottom * scale; ++y) {
+    for (let x = 0; x < e.width * scale; ++x) {
+      const i = ((at.y + y) * a.width + at.x + x) * 4;
+      const j = (Math.floor(y / scale) * e.width + Math.floor(x / scale)) * 4;
+      if (differ(i, j)) {
+        if (!differing) first = `first at (${Math.floor(x / scale)}, ${Math.floor(y / scale)})`;
+        ++differing;
+      }
+    }
+  }
+  return { equal: differing === 0, scale,
+           detail: differing ? `${differing} pixels differ at scale ${scale}, ${first}` : "equal" };
 }
 
 // The canvas as the window shows it, in device pixels: a screenshot of the whole window, saved as
@@ -248,7 +234,7 @@ async function CanvasShot(page, expected, dir, name, area, later = () => page.wa
     });
     const png = await page.screenshot();
     fs.writeFileSync(path.join(dir, `${name}.png`), png);
-    result = await ComparePng(page.context().browser(), png, expected, at, area);
+    result = ComparePng(png, expected, at, area);
     if (result.equal) return result;
     await later();
   }
@@ -388,6 +374,6 @@ function TreeText(node) {
 module.exports = {
   AccessibilityTree, TreeNodes, TreeText,
   SettingsFromArgs, ChromiumOptions, LaunchChromium, ServeDirectory, OpenPage, Status, WaitForKeyWait,
-  ReadKeyScript, CodeFor, UtcTime, ReplayShots, CanvasShot, CanvasBox, PlayKeyScript, Touch,
+  ReadKeyScript, CodeFor, UtcTime, ReplayShots, ComparePng, CanvasShot, CanvasBox, PlayKeyScript, Touch,
   PadKeyCentre,
 };
